@@ -1,0 +1,73 @@
+#include "app/commands.h"
+
+#include "input/read_catalogue.h"
+#include "input/read_parcels.h"
+#include "stats/report.h"
+#include "stats/report_file.h"
+#include "stats/tally.h"
+
+namespace zestawnica {
+
+namespace {
+
+// Loads store from file_name; on failure tells front_end and returns false.
+bool LoadLines(LineStore& store, FrontEnd& front_end, const std::string& file_name) {
+  try {
+    store.Load(file_name);
+    return true;
+  } catch (const LoadError& error) {
+    front_end.ShowLoadError(LoadFailureText(file_name), error);
+    return false;
+  }
+}
+
+}  // namespace
+
+std::string LoadFailureText(const std::string& file_name) {
+  return "Błąd przy otwarciu pliku ! \r\n" + file_name;
+}
+
+bool ReadFiles(WorkingData& data, FrontEnd& front_end, const std::string& parcels_name,
+               const std::string& points_name) {
+  FreeMemory(data);
+  if (!LoadLines(data.ParcelLines, front_end, parcels_name)) return false;
+  if (!LoadLines(data.PointLines, front_end, points_name)) return false;
+  ReadCatalogue(data, [&] { front_end.ShowCatalogue(data.catalogue); });
+  return true;
+}
+
+void RunStatistics(WorkingData& data, FrontEnd& front_end, const ReportTarget& target) {
+  const int32_t first_record = data.LineCursor;
+  DistrictIndex districts;
+  PointMembership points;
+  Progress progress(&front_end);
+  ReportFile report;
+  try {
+    progress.Show();
+    progress.SetMinimum(0);
+    progress.SetMaximum(data.ParcelLines.Count());
+    ReadParcels(data.ParcelLines, districts, points, progress);
+    ResetCounts(data.catalogue, districts.Count());
+    progress.SetPosition(data.LineCursor);
+    progress.SetMaximum(data.PointLines.Count());
+    if (target.path.empty()) {
+      report.OpenDescriptor(target.descriptor);
+    } else {
+      report.Open(target.path);
+    }
+    TallyPoints(data, points, report, progress);
+    WriteReportTables(data.catalogue, districts, report);
+    report.Close();
+  } catch (...) {
+    data.LineCursor = first_record;
+    throw;
+  }
+  front_end.ShowMessage("Wynik zapisałem do pliku " + target.shown_name,
+                        FrontEnd::Icon::kInformation);
+  FreeMemory(data);
+  districts.Clear();
+  points.Clear();
+  front_end.EndProgram(0);
+}
+
+}  // namespace zestawnica

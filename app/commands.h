@@ -1,0 +1,42 @@
+// The two commands of the program, shared by the window and the
+// command-line tool: reading the files, and the statistics run.
+#ifndef ZESTAWNICA_APP_COMMANDS_H_
+#define ZESTAWNICA_APP_COMMANDS_H_
+
+#include <string>
+
+#include "app/front_end.h"
+#include "data/working_data.h"
+
+namespace zestawnica {
+
+// The text of the box for a file that cannot be loaded.
+std::string LoadFailureText(const std::string& file_name);
+
+// Reads both files ("Czytaj"): releases the earlier reading, loads the
+// parcels file, then the points file, and reads the catalogue, showing its
+// rows through front_end once they are known. A file that cannot be loaded
+// is shown through front_end.ShowLoadError and ends the command; returns
+// whether both files were read.
+bool ReadFiles(WorkingData& data, FrontEnd& front_end, const std::string& parcels_name,
+               const std::string& points_name);
+
+// Where the statistics run writes its report.
+struct ReportTarget {
+  std::string path;        // the report file; empty to write to descriptor
+  int descriptor = -1;     // used when path is empty
+  std::string shown_name;  // the name the closing message gives
+};
+
+// The statistics run ("Statystyka"): reads the parcels, counts the point
+// records of the ticked attributes and writes the report to target, with
+// progress on front_end's bar; then announces the report, releases the
+// data and ends the program with exit code 0. A run that fails throws its
+// error; it then announces nothing, leaves an earlier report as it was and
+// the data as it was before (the cursor on the first point record), so
+// that the run can be repeated.
+void RunStatistics(WorkingData& data, FrontEnd& front_end, const ReportTarget& target);
+
+}  // namespace zestawnica
+
+#endif  // ZESTAWNICA_APP_COMMANDS_H_

@@ -1,0 +1,122 @@
+#include "app/commands.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "stats/report.h"
+#include "test_support.h"
+
+namespace zestawnica {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Reads a fixture's two files, ticks ZNAK and runs the statistics into a
+// fresh folder.
+class CommandsTest : public ::testing::Test {
+ protected:
+  bool Read(const std::string& fixture) {
+    return ReadFiles(data, front_end, testing::Fixture(fixture + "/Dzialki.edz"),
+                     testing::Fixture(fixture + "/Punkty.acs"));
+  }
+
+  void TickByName(const std::string& name) {
+    data.catalogue.entry(data.catalogue.FindName(name)).ticked = true;
+  }
+
+  ReportTarget Target() const { return ReportTarget{ReportPathIn(dir.path()), -1, "wkz_zestawnica.txt"}; }
+
+  std::string Report() const { return testing::ReadWholeFile(ReportPathIn(dir.path())); }
+
+  testing::TempDir dir;
+  WorkingData data;
+  testing::RecordingFrontEnd front_end;
+};
+
+TEST_F(CommandsTest, WorkedExamplesByteForByte) {
+  for (const std::string fixture : {"overview", "report_example"}) {
+    testing::RecordingFrontEnd fresh;
+    front_end = fresh;
+    ASSERT_TRUE(Read(fixture));
+    EXPECT_EQ(front_end.shown_rows, std::vector<int32_t>{2});
+    TickByName("ZNAK");
+    RunStatistics(data, front_end, Target());
+    EXPECT_EQ(Report(), testing::ReadWholeFile(testing::Fixture(fixture + "/wkz_zestawnica.txt")))
+        << fixture;
+    ASSERT_EQ(front_end.messages.size(), 1u);
+    EXPECT_EQ(front_end.messages[0].text, "Wynik zapisałem do pliku wkz_zestawnica.txt");
+    EXPECT_EQ(front_end.messages[0].icon, FrontEnd::Icon::kInformation);
+    EXPECT_EQ(front_end.exit_code, 0);
+    EXPECT_EQ(data.PointLines.Count(), 0) << "released";
+  }
+}
+
+TEST_F(CommandsTest, ProgressFollowsBothFiles) {
+  ASSERT_TRUE(Read("report_example"));
+  TickByName("ZNAK");
+  RunStatistics(data, front_end, Target());
+  EXPECT_TRUE(front_end.progress_shown);
+  EXPECT_EQ(front_end.progress_minimum, 0);
+  EXPECT_EQ(front_end.progress_maximum, 36);  // the lines of the points file
+  // Parcel records at lines 0 and 6, then the cursor and every point record.
+  ASSERT_GE(front_end.positions.size(), 4u);
+  EXPECT_EQ(front_end.positions[0], 0);
+  EXPECT_EQ(front_end.positions[1], 6);
+  EXPECT_EQ(front_end.positions[2], 7);
+  EXPECT_EQ(front_end.positions.back(), 35);
+}
+
+TEST_F(CommandsTest, LoadFailureNamesTheFileAndStopsThere) {
+  const std::string missing = dir.File("no such.edz");
+  EXPECT_FALSE(ReadFiles(data, front_end, missing, testing::Fixture("overview/Punkty.acs")));
+  ASSERT_EQ(front_end.messages.size(), 1u);
+  EXPECT_EQ(front_end.messages[0].text, "Błąd przy otwarciu pliku ! \r\n" + missing);
+  EXPECT_EQ(front_end.messages[0].icon, FrontEnd::Icon::kError);
+  EXPECT_EQ(data.PointLines.Count(), 0) << "the points file is not touched";
+  EXPECT_TRUE(front_end.shown_rows.empty());
+}
+
+TEST_F(CommandsTest, FailedRunKeepsTheEarlierReportAndCanBeRepeated) {
+  ASSERT_TRUE(Read("report_example"));
+  TickByName("ZNAK");
+  testing::WriteWholeFile(ReportPathIn(dir.path()), "earlier");
+  const int32_t first_record = data.LineCursor;
+
+  // The report cannot be written where a folder stands in its way.
+  const ReportTarget blocked{dir.File("folder/wkz_zestawnica.txt"), -1, "wkz_zestawnica.txt"};
+  testing::WriteWholeFile(dir.File("folder"), "a file, not a folder");
+  EXPECT_THROW(RunStatistics(data, front_end, blocked), InOutError);
+  EXPECT_TRUE(front_end.messages.empty()) << "no report announced";
+  EXPECT_FALSE(front_end.exit_code.has_value());
+  EXPECT_EQ(data.LineCursor, first_record);
+
+  // A second run counts everything again.
+  RunStatistics(data, front_end, Target());
+  EXPECT_EQ(Report(), testing::ReadWholeFile(testing::Fixture("report_example/wkz_zestawnica.txt")));
+}
+
+TEST_F(CommandsTest, ParcelsErrorLeavesEverythingAsItWas) {
+  testing::WriteWholeFile(dir.File("Dzialki.edz"), "12-1\r\nx\r\n3a\r\n");
+  ASSERT_TRUE(ReadFiles(data, front_end, dir.File("Dzialki.edz"),
+                        testing::Fixture("report_example/Punkty.acs")));
+  TickByName("ZNAK");
+  testing::WriteWholeFile(ReportPathIn(dir.path()), "earlier");
+  try {
+    RunStatistics(data, front_end, Target());
+    FAIL();
+  } catch (const Error& error) {
+    EXPECT_STREQ(error.what(), "'3a' is not a valid integer value");
+  }
+  EXPECT_EQ(Report(), "earlier");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2);
+}
+
+TEST_F(CommandsTest, NoTickedRowWritesOnlyTheUnplacedRecords) {
+  ASSERT_TRUE(Read("report_example"));
+  RunStatistics(data, front_end, Target());
+  EXPECT_EQ(Report(), "999,1\r\n");
+}
+
+}  // namespace
+}  // namespace zestawnica

@@ -1,0 +1,37 @@
+// What the commands need of the program's front end (the window, or the
+// command-line tool): the check list, the progress bar, message boxes and
+// the end of the program.
+#ifndef ZESTAWNICA_APP_FRONT_END_H_
+#define ZESTAWNICA_APP_FRONT_END_H_
+
+#include <string>
+
+#include "data/progress.h"
+#include "data/working_data.h"
+#include "funkcje/error.h"
+
+namespace zestawnica {
+
+class FrontEnd : public ProgressBar {
+ public:
+  enum class Icon { kInformation, kError };
+
+  // Shows catalogue's entries as the rows of the check list, unticked,
+  // the disabled ones not tickable. Called once the entries are read and
+  // before their dictionaries are.
+  virtual void ShowCatalogue(const Catalogue& catalogue) = 0;
+
+  // Shows a modal message box captioned "Komunikat" with one OK button and
+  // waits until it is closed. text is UTF-8.
+  virtual void ShowMessage(const std::string& text, Icon icon) = 0;
+
+  // Tells that the file named in text could not be loaded, for error.
+  virtual void ShowLoadError(const std::string& text, const LoadError& error) = 0;
+
+  // Ends the program with exit code.
+  virtual void EndProgram(int code) = 0;
+};
+
+}  // namespace zestawnica
+
+#endif  // ZESTAWNICA_APP_FRONT_END_H_

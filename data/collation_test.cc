@@ -1,0 +1,68 @@
+#include "data/collation.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace zestawnica {
+namespace {
+
+TEST(CollationTest, OrdersThePolishWay) {
+  // Each key orders strictly before the next.
+  const std::string ascending[] = {
+      "         2", "        11", "       100",  // blanks before digits: numeric order
+      "   3", "  12",
+      "l", "\xB3",   // l, then ł
+      "\xB3z", "m",  // ł is a letter of its own, before m
+      "o", "\xF3",   // o, then ó
+      "s", "\x9C",   // s, then ś
+  };
+  for (size_t i = 0; i + 1 < std::size(ascending); ++i) {
+    EXPECT_LT(CollationCompare(ascending[i], ascending[i + 1]), 0)
+        << "[" << ascending[i] << "] before [" << ascending[i + 1] << "]";
+  }
+}
+
+TEST(CollationTest, EqualKeys) {
+  const std::pair<std::string, std::string> equal[] = {
+      {"znak", "ZNAK"},
+      {"\xB3\xF3\x9C", "\xA3\xD3\x8C"},  // łóś = ŁÓŚ
+      {"12", "12\x01"},                   // ignorable control byte
+      {"12", "1\xAD" "2"},                // soft hyphen
+      {"12", "12\x81"},                   // byte undefined in the code page
+      {"Q...1", "q\x85" "1"},             // ellipsis = three full stops
+  };
+  for (const auto& [a, b] : equal) {
+    EXPECT_EQ(CollationCompare(a, b), 0) << "[" << a << "] = [" << b << "]";
+    EXPECT_EQ(SortKey(a), SortKey(b));
+  }
+  const std::pair<std::string, std::string> different[] = {
+      {"l", "\xB3"}, {"o", "\xF3"}, {"a\t", "a"}, {"12 ", "12"}, {"a\r", "a"},
+  };
+  for (const auto& [a, b] : different) {
+    EXPECT_NE(CollationCompare(a, b), 0) << "[" << a << "] != [" << b << "]";
+  }
+}
+
+// The keyed stores find printable ASCII keys by folding letter case instead
+// of asking the collator; both must agree on every such pair.
+TEST(CollationTest, FoldingAgreesWithTheCollatorOnPrintableAscii) {
+  std::mt19937 random(12345);
+  const std::string alphabet = " !\"#$%&'()*+,-./0123456789:;<=>?@AZaz[\\]^_`{|}~bBmM";
+  auto random_key = [&] {
+    std::string key(random() % 4, ' ');
+    for (char& c : key) c = alphabet[random() % alphabet.size()];
+    return key;
+  };
+  for (int i = 0; i < 20000; ++i) {
+    const std::string a = random_key();
+    std::string b = i % 2 ? random_key() : a;
+    if (i % 4 == 1 && !b.empty()) b[0] = static_cast<char>(std::toupper(b[0]));
+    ASSERT_TRUE(IsFastKey(a) && IsFastKey(b));
+    ASSERT_EQ(FoldedEqual(a, b), CollationCompare(a, b) == 0) << "[" << a << "] vs [" << b << "]";
+    if (FoldedEqual(a, b)) ASSERT_EQ(FoldedHash(a), FoldedHash(b));
+  }
+}
+
+}  // namespace
+}  // namespace zestawnica

@@ -1,0 +1,85 @@
+#include "data/line_store.h"
+
+#include <gtest/gtest.h>
+
+#include "funkcje/error.h"
+#include "test_support.h"
+
+namespace zestawnica {
+namespace {
+
+std::vector<std::string> Lines(const LineStore& store) {
+  std::vector<std::string> lines;
+  for (int32_t i = 0; i < store.Count(); ++i) lines.emplace_back(store.Line(i));
+  return lines;
+}
+
+TEST(LineStoreTest, LineBreaks) {
+  struct Case {
+    std::string bytes;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"", {}},
+      {"a", {"a"}},
+      {"a\r\nb\r\n", {"a", "b"}},
+      {"a\rb\nc", {"a", "b", "c"}},
+      {"a\n\rb", {"a", "", "b"}},  // LF then CR: two breaks
+      {"a\r\n\r\nb", {"a", "", "b"}},
+      {"\n", {""}},
+      {"\r\n\r\n", {"", ""}},
+      {"a\r", {"a"}},
+      {std::string("a\nb\0c\nd", 7), {"a", "b"}},  // NUL ends the text
+      {std::string("\0abc", 4), {}},
+      {"\xEF\xBB\xBFx\t \n", {"\xEF\xBB\xBFx\t "}},  // no BOM handling, no trimming
+  };
+  for (const Case& c : cases) {
+    LineStore store;
+    store.LoadBytes(c.bytes);
+    EXPECT_EQ(Lines(store), c.lines) << "bytes [" << c.bytes << "]";
+  }
+}
+
+TEST(LineStoreTest, LoadsAFileAndReplacesTheContent) {
+  testing::TempDir dir;
+  testing::WriteWholeFile(dir.File("f.txt"), "one\r\ntwo\xB3\r\n");
+  LineStore store;
+  store.LoadBytes("old\nlines\nhere");
+  store.Load(dir.File("f.txt"));
+  EXPECT_EQ(Lines(store), (std::vector<std::string>{"one", "two\xB3"}));
+  try {
+    store.Line(2);
+    FAIL();
+  } catch (const IndexError& error) {
+    EXPECT_STREQ(error.what(), "List index out of bounds (2)");
+  }
+  EXPECT_THROW(store.Line(-1), IndexError);
+}
+
+TEST(LineStoreTest, LoadErrorsNameTheFileAndReason) {
+  testing::TempDir dir;
+  struct Case {
+    std::string name;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {dir.File("missing.txt"), "File not found"},
+      {dir.path().string(), "File access denied"},  // a folder
+      {"", "File not found"},
+  };
+  for (const Case& c : cases) {
+    LineStore store;
+    store.LoadBytes("stale");
+    try {
+      store.Load(c.name);
+      ADD_FAILURE() << c.name;
+    } catch (const LoadError& error) {
+      EXPECT_EQ(error.file_name(), c.name);
+      EXPECT_EQ(std::string(error.what()), c.reason);
+    }
+    EXPECT_EQ(store.Count(), 0) << "a failed load leaves the store empty";
+  }
+}
+
+}  // namespace
+}  // namespace zestawnica

@@ -1,0 +1,154 @@
+// The keyed stores: lists of entries, each a key with one attached object,
+// whose keys are compared by the collation (data/collation.h). Two keys that
+// the collation calls equal are the same key. Finding and adding cost O(1)
+// on average; the ascending key order is produced when positions are read.
+#ifndef ZESTAWNICA_DATA_SORTED_STRING_LIST_H_
+#define ZESTAWNICA_DATA_SORTED_STRING_LIST_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace zestawnica {
+
+// The keys of a keyed store, numbered 0, 1, 2... in the order they were
+// added, with hashed lookup by the collation's equality and the key order
+// on demand. Printable ASCII keys are found through a table of folded
+// keys; every other key through a table of collator sort keys, which is
+// built (for every key held) the first time such a key is met.
+class KeyIndex {
+ public:
+  static constexpr uint32_t kAbsent = UINT32_MAX;
+
+  KeyIndex() = default;
+  KeyIndex(const KeyIndex&) = delete;
+  KeyIndex& operator=(const KeyIndex&) = delete;
+  KeyIndex(KeyIndex&&) = default;
+  KeyIndex& operator=(KeyIndex&&) = default;
+
+  // The number of the key equal to key, or kAbsent.
+  uint32_t Find(std::string_view key) const;
+
+  // The number of the key equal to key, adding key when none is held;
+  // *added tells which. A held key keeps its own text.
+  uint32_t Insert(std::string_view key, bool* added);
+
+  uint32_t size() const { return static_cast<uint32_t>(keys_.size()); }
+  const std::string& key(uint32_t number) const { return keys_[number]; }
+
+  // The number of the key at position in ascending key order. Throws
+  // IndexError for a position outside 0 to size() - 1.
+  uint32_t AtPosition(int64_t position) const;
+
+  // Prepares room for count keys.
+  void Reserve(size_t count);
+
+  void Clear();
+
+ private:
+  struct Slot {
+    uint32_t number;
+    uint32_t hash;
+  };
+
+  uint32_t FindFast(std::string_view key, uint32_t hash) const;
+  void AddFast(uint32_t number, uint32_t hash);
+  void GrowFast();
+  // Finds a key that is not printable ASCII, or a printable one missed by the
+  // fast table; stores its sort key in *sort_key.
+  uint32_t FindSlow(std::string_view key, std::string* sort_key) const;
+  void BuildSortKeyTable() const;
+
+  std::vector<std::string> keys_;
+  std::vector<Slot> fast_;  // open addressing; capacity a power of two
+  uint32_t fast_count_ = 0;
+  bool holds_slow_keys_ = false;
+  mutable bool sort_keys_built_ = false;
+  mutable std::unordered_map<std::string, uint32_t> by_sort_key_;
+  mutable std::vector<uint32_t> order_;
+  mutable bool order_valid_ = true;
+};
+
+// A keyed store of objects of type T, owned by the list.
+template <typename T>
+class SortedStringList {
+ public:
+  SortedStringList() = default;
+  SortedStringList(const SortedStringList&) = delete;
+  SortedStringList& operator=(const SortedStringList&) = delete;
+  SortedStringList(SortedStringList&&) = default;
+  SortedStringList& operator=(SortedStringList&&) = default;
+
+  // The object of the key equal to key, or nullptr.
+  T* Find(std::string_view key) {
+    const uint32_t number = index_.Find(key);
+    return number == KeyIndex::kAbsent ? nullptr : &objects_[number];
+  }
+  const T* Find(std::string_view key) const {
+    const uint32_t number = index_.Find(key);
+    return number == KeyIndex::kAbsent ? nullptr : &objects_[number];
+  }
+
+  // Adds key with object. When an equal key is held, that entry keeps its
+  // key text and object replaces its object. Returns whether key was added.
+  bool Add(std::string_view key, T object) {
+    bool added;
+    T& slot = FindOrAdd(key, &added);
+    slot = std::move(object);
+    return added;
+  }
+
+  // The object of the key equal to key; when none is held, key is added
+  // with a default-constructed object. *added tells which.
+  T& FindOrAdd(std::string_view key, bool* added) {
+    const uint32_t number = index_.Insert(key, added);
+    if (*added) objects_.emplace_back();
+    return objects_[number];
+  }
+
+  int32_t Count() const { return static_cast<int32_t>(objects_.size()); }
+
+  // The key and the object at position in ascending key order. Throw
+  // IndexError for a position outside 0 to Count() - 1.
+  const std::string& Key(int64_t position) const { return index_.key(index_.AtPosition(position)); }
+  T& Object(int64_t position) { return objects_[index_.AtPosition(position)]; }
+  const T& Object(int64_t position) const { return objects_[index_.AtPosition(position)]; }
+
+  // Calls f(key, object) for every entry in ascending key order.
+  template <typename F>
+  void ForEachInOrder(F&& f) const {
+    for (int32_t position = 0; position < Count(); ++position) {
+      const uint32_t number = index_.AtPosition(position);
+      f(index_.key(number), objects_[number]);
+    }
+  }
+
+  // Calls f(key, object) for every entry in an unspecified order, without
+  // producing the key order.
+  template <typename F>
+  void ForEach(F&& f) {
+    for (uint32_t number = 0; number < index_.size(); ++number) f(index_.key(number), objects_[number]);
+  }
+
+  void Reserve(size_t count) {
+    index_.Reserve(count);
+    objects_.reserve(count);
+  }
+
+  // Removes every entry.
+  void Clear() {
+    index_.Clear();
+    objects_.clear();
+  }
+
+ private:
+  KeyIndex index_;
+  std::vector<T> objects_;  // objects_[n] belongs to key number n
+};
+
+}  // namespace zestawnica
+
+#endif  // ZESTAWNICA_DATA_SORTED_STRING_LIST_H_

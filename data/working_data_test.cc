@@ -1,0 +1,57 @@
+#include "data/working_data.h"
+
+#include <gtest/gtest.h>
+
+namespace zestawnica {
+namespace {
+
+TEST(ProgramDirOfTest, CutsAfterTheLastSlash) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"/usr/local/bin/zestawnica", "/usr/local/bin"},
+      {"/zestawnica", "/"},
+      {"//zestawnica", "//"},
+      {"bin/zestawnica", "bin"},
+      {"zestawnica", ""},
+  };
+  for (const auto& [path, directory] : cases) EXPECT_EQ(ProgramDirOf(path), directory) << path;
+}
+
+TEST(FreeMemoryTest, EmptiesLinesAndFreesDictionariesButKeepsEntries) {
+  WorkingData data;
+  data.ParcelLines.LoadBytes("a\nb\n");
+  data.PointLines.LoadBytes("c\n");
+  data.LineCursor = 7;
+  data.catalogue.Append("NR");
+  const int32_t coded = data.catalogue.Append("ZNAK");
+  data.catalogue.entry(coded).enabled = true;
+  data.catalogue.entry(coded).ticked = true;
+  data.catalogue.entry(coded).dictionary = std::make_unique<CodeDictionary>();
+  const int32_t disabled_with_dictionary = data.catalogue.Append("X");
+  data.catalogue.entry(disabled_with_dictionary).dictionary = std::make_unique<CodeDictionary>();
+
+  FreeMemory(data);
+
+  EXPECT_EQ(data.ParcelLines.Count(), 0);
+  EXPECT_EQ(data.PointLines.Count(), 0);
+  EXPECT_EQ(data.LineCursor, 7);
+  ASSERT_EQ(data.catalogue.Count(), 3);
+  for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(data.catalogue.entry(i).dictionary, nullptr);
+  EXPECT_TRUE(data.catalogue.entry(coded).ticked);
+  EXPECT_TRUE(data.catalogue.entry(coded).enabled);
+}
+
+TEST(CatalogueTest, FindsNamesExactly) {
+  Catalogue catalogue;
+  catalogue.Append("ZNAK");
+  catalogue.Append("znak");
+  catalogue.Append("ZNAK");
+  EXPECT_EQ(catalogue.FindName("ZNAK"), 0);
+  EXPECT_EQ(catalogue.FindName("znak"), 1);
+  EXPECT_EQ(catalogue.FindName("Znak"), -1);
+  EXPECT_FALSE(catalogue.AnyTicked());
+  catalogue.entry(2).ticked = true;
+  EXPECT_TRUE(catalogue.AnyTicked());
+}
+
+}  // namespace
+}  // namespace zestawnica

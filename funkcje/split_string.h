@@ -1,0 +1,35 @@
+// Cutting a line into fields at a delimiter, with an optional maximum
+// number of fields, the last field then taking the rest of the line.
+#ifndef ZESTAWNICA_FUNKCJE_SPLIT_STRING_H_
+#define ZESTAWNICA_FUNKCJE_SPLIT_STRING_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zestawnica {
+
+// The fields of a line, field 1 first.
+using TMyStringArray = std::vector<std::string>;
+
+// Cuts text at every occurrence of delimiter (matched byte for byte; the
+// scan resumes behind the whole delimiter). maximum 0 means no limit; a
+// positive maximum N gives at most N fields, the N-th holding the rest of
+// the text, delimiters included; a negative maximum gives one empty field.
+// An empty text gives one empty field, an empty delimiter the whole text as
+// one field. A delimiter at the start or the end gives an empty first or
+// last field. The text ends at its first NUL byte. Never fails; the result
+// holds at least one field.
+TMyStringArray SplitString(std::string_view delimiter, std::string_view text,
+                           int32_t maximum);
+
+// As SplitString, but the fields are views into text, stored in *fields
+// (its earlier content replaced) so that a caller splitting many lines
+// reuses one vector.
+void SplitFields(std::string_view delimiter, std::string_view text,
+                 int32_t maximum, std::vector<std::string_view>* fields);
+
+}  // namespace zestawnica
+
+#endif  // ZESTAWNICA_FUNKCJE_SPLIT_STRING_H_

@@ -1,0 +1,57 @@
+#include "input/read_parcels.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "funkcje/pad_left.h"
+#include "funkcje/text.h"
+
+namespace zestawnica {
+
+namespace {
+
+constexpr int32_t kDistrictWidth = 4;
+
+// The text of line before the first occurrence of stop, or empty when
+// stop does not occur.
+std::string_view TextBefore(std::string_view line, char stop) {
+  const size_t at = line.find(stop);
+  return at == std::string_view::npos ? std::string_view() : line.substr(0, at);
+}
+
+// Adds district to the ascending list, once. Records come district by
+// district, so the district is nearly always the last one or a new last.
+void AddDistrict(TaSL& list, int32_t district) {
+  if (list.empty() || list.back() < district) {
+    list.push_back(district);
+    return;
+  }
+  const auto at = std::lower_bound(list.begin(), list.end(), district);
+  if (*at != district) list.insert(at, district);
+}
+
+}  // namespace
+
+void ReadParcels(const LineStore& lines, DistrictIndex& districts, PointMembership& points,
+                 Progress& progress) {
+  std::string key;
+  bool added;
+  for (int64_t p = 0; p < lines.Count();) {
+    progress.SetPosition(p);
+    PadLeftTo(TextBefore(Trim(lines.Line(p)), '-'), kDistrictWidth, ' ', &key);
+    int32_t& index = districts.FindOrAdd(key, &added);
+    if (added) index = districts.Count() - 1;
+    const int32_t district = index;
+
+    p += 2;
+    const int32_t count = StrToInt(Trim(lines.Line(p)));
+    for (int32_t i = 0; i < count; ++i) {
+      ++p;
+      AddDistrict(points.FindOrAdd(TextBefore(Trim(lines.Line(p)), ' '), &added), district);
+    }
+    p += 2;
+  }
+}
+
+}  // namespace zestawnica

@@ -1,0 +1,66 @@
+#include "stats/tally.h"
+
+#include <string>
+#include <vector>
+
+#include "funkcje/pad_left.h"
+#include "funkcje/split_string.h"
+#include "funkcje/text.h"
+
+namespace zestawnica {
+
+namespace {
+
+constexpr int32_t kCodeWidth = 10;
+
+}  // namespace
+
+void ResetCounts(Catalogue& catalogue, int32_t district_count) {
+  for (int32_t position = 0; position < catalogue.Count(); ++position) {
+    AttributeEntry& entry = catalogue.entry(position);
+    if (!entry.ticked || entry.dictionary == nullptr) continue;
+    entry.dictionary->ForEach([&](const std::string&, TDane& dane) {
+      dane.Counts.assign(district_count, 0);
+    });
+  }
+}
+
+void TallyPoints(WorkingData& data, const PointMembership& points, ReportFile& report,
+                 Progress& progress) {
+  const int32_t field_count = data.catalogue.Count();
+  std::vector<AttributeEntry*> ticked(field_count, nullptr);
+  for (int32_t position = 0; position < field_count; ++position) {
+    AttributeEntry& entry = data.catalogue.entry(position);
+    if (entry.ticked) ticked[position] = &entry;
+  }
+
+  std::vector<std::string_view> fields;
+  std::string unquoted;
+  std::string key;
+  for (; data.LineCursor < data.PointLines.Count(); ++data.LineCursor) {
+    progress.SetPosition(data.LineCursor);
+    const std::string_view record = data.PointLines.Line(data.LineCursor);
+    SplitFields(",", RemoveQuotes(Trim(record), &unquoted), field_count, &fields);
+    const TaSL* districts = points.Find(fields[0]);
+    if (districts == nullptr) {
+      report.WriteLine({record});
+      continue;
+    }
+    for (int32_t position = 0; position < field_count; ++position) {
+      AttributeEntry* entry = ticked[position];
+      if (entry == nullptr) continue;
+      TDane* dane = nullptr;
+      if (static_cast<size_t>(position) < fields.size() && entry->dictionary != nullptr) {
+        PadLeftTo(fields[position], kCodeWidth, ' ', &key);
+        dane = entry->dictionary->Find(key);
+      }
+      if (dane == nullptr) {
+        report.WriteLine({record, kBadValue, entry->name});
+        continue;
+      }
+      for (const int32_t district : *districts) ++dane->Counts[district];
+    }
+  }
+}
+
+}  // namespace zestawnica

@@ -1,0 +1,35 @@
+// Counting the point records per district and code.
+#ifndef ZESTAWNICA_STATS_TALLY_H_
+#define ZESTAWNICA_STATS_TALLY_H_
+
+#include <cstdint>
+#include <string_view>
+
+#include "data/progress.h"
+#include "data/working_data.h"
+#include "stats/report_file.h"
+
+namespace zestawnica {
+
+// The text between a record and the attribute name in the report line of
+// a value that is not a code: " błedna wartość " in code page 1250.
+inline constexpr std::string_view kBadValue = " b\xB3" "edna warto\x9C\xE6 ";
+
+// Gives every code of every ticked entry district_count zeroed counters.
+void ResetCounts(Catalogue& catalogue, int32_t district_count);
+
+// Walks the point records from data.LineCursor to the end of
+// data.PointLines, leaving the cursor there. A record whose point (field 1,
+// quotes removed) is in points adds 1, for every district of the point, to
+// the counters of each ticked attribute's code that its field (padded to 10
+// bytes) matches; a field that matches no code, is missing, or belongs to
+// an attribute without a dictionary gives the report line: record, then
+// kBadValue, then the attribute's name. A record whose point is not in
+// points gives its raw line alone. Reports the cursor to progress before
+// each record. Throws what writing the report throws.
+void TallyPoints(WorkingData& data, const PointMembership& points, ReportFile& report,
+                 Progress& progress);
+
+}  // namespace zestawnica
+
+#endif  // ZESTAWNICA_STATS_TALLY_H_

@@ -1,0 +1,137 @@
+#include "stats/tally.h"
+
+#include <gtest/gtest.h>
+
+#include "input/read_catalogue.h"
+#include "input/read_parcels.h"
+#include "test_support.h"
+
+namespace zestawnica {
+namespace {
+
+std::string Join(const std::vector<std::string>& lines) {
+  std::string bytes;
+  for (const std::string& line : lines) bytes += line + "\r\n";
+  return bytes;
+}
+
+// Reads a parcels and a points file, ticks the entries at the positions
+// given, and tallies; the report's lines are kept in report.
+class TallyTest : public ::testing::Test {
+ protected:
+  void Tally(const std::vector<std::string>& parcels, const std::vector<std::string>& points_file,
+             const std::vector<int32_t>& ticked) {
+    districts.Clear();
+    points.Clear();
+    data.ParcelLines.LoadBytes(Join(parcels));
+    data.PointLines.LoadBytes(Join(points_file));
+    ReadCatalogue(data);
+    for (int32_t position : ticked) data.catalogue.entry(position).ticked = true;
+    Progress silent(nullptr);
+    ReadParcels(data.ParcelLines, districts, points, silent);
+    ResetCounts(data.catalogue, districts.Count());
+    ReportFile file;
+    file.Open(dir.File("report.txt"));
+    TallyPoints(data, points, file, silent);
+    file.Close();
+    report = testing::ReadWholeFile(dir.File("report.txt"));
+  }
+
+  // The counters of code in the dictionary of the entry at position.
+  TaSL Counts(int32_t position, const std::string& code) {
+    const TDane* dane = data.catalogue.entry(position).dictionary->Find(code);
+    return dane != nullptr ? dane->Counts : TaSL{-1};
+  }
+
+  testing::TempDir dir;
+  WorkingData data;
+  DistrictIndex districts;
+  PointMembership points;
+  std::string report;
+};
+
+const std::vector<std::string> kTwoDistricts = {
+    "1-a", "x", "2", "A 0 0", "B 0 0", "x",   // district 1: index 0
+    "2-a", "x", "2", "B 0 0", "C 0 0", "x",   // district 2: index 1
+    "1-b", "x", "1", "A 0 0", "x",            // A twice in district 1
+};
+
+const std::vector<std::string> kCatalogue = {
+    "NR,,1", "ZNAK,,5", "KOD,,5", "OPIS,,0", "**",
+    "ZNAK,1,one", "ZNAK,2,two", "ZNAK,a,letter", "KOD,7,seven", "****",
+};
+
+TEST_F(TallyTest, CountsPerDistrictAndCode) {
+  Tally(kTwoDistricts, [] {
+    auto lines = kCatalogue;
+    for (const char* record : {"A,1,7,x", "B,1,7,x", "C,2,7,y", "A,\"2\",7,z", "\"B\",  1,7",
+                               "A,A,7,free, text", "B,0,7"}) {
+      lines.push_back(record);
+    }
+    return lines;
+  }(), {1, 2});
+  EXPECT_EQ(report, "");
+  EXPECT_EQ(Counts(1, "         1"), (TaSL{3, 2}));  // B counts in both districts
+  EXPECT_EQ(Counts(1, "         2"), (TaSL{1, 1}));  // quotes removed before splitting
+  EXPECT_EQ(Counts(1, "         a"), (TaSL{1, 0}));  // letter case ignored
+  EXPECT_EQ(Counts(1, "         0"), (TaSL{1, 1}));  // code 0 is always there
+  EXPECT_EQ(Counts(2, "         7"), (TaSL{6, 4}));
+  EXPECT_EQ(data.LineCursor, data.PointLines.Count());
+}
+
+TEST_F(TallyTest, DiagnosticLinesInRecordOrder) {
+  auto lines = kCatalogue;
+  for (const char* record : {" Z,1,7 ",         // no parcel: the raw line alone
+                             "A,5,8,x",         // two bad values, in catalogue order
+                             "A ,1,7",          // blank after the point number: no parcel
+                             "",                // empty record: no parcel
+                             "B,1 ,7",          // trailing blank: another value
+                             "C,\"9\"",         // no field for KOD
+                             "A,12345678901,7", // longer than 10 and no code
+                             "B,1,7"}) {
+    lines.push_back(record);
+  }
+  Tally(kTwoDistricts, lines, {1, 2});
+  EXPECT_EQ(report,
+            " Z,1,7 \r\n"
+            "A,5,8,x b\xB3" "edna warto\x9C\xE6 ZNAK\r\n"
+            "A,5,8,x b\xB3" "edna warto\x9C\xE6 KOD\r\n"
+            "A ,1,7\r\n"
+            "\r\n"
+            "B,1 ,7 b\xB3" "edna warto\x9C\xE6 ZNAK\r\n"
+            "C,\"9\" b\xB3" "edna warto\x9C\xE6 ZNAK\r\n"
+            "C,\"9\" b\xB3" "edna warto\x9C\xE6 KOD\r\n"
+            "A,12345678901,7 b\xB3" "edna warto\x9C\xE6 ZNAK\r\n");
+  EXPECT_EQ(Counts(1, "         1"), (TaSL{1, 1}));
+  EXPECT_EQ(Counts(2, "         7"), (TaSL{3, 2}));
+}
+
+TEST_F(TallyTest, LastFieldTakesTheRestAndUntickedIsNotCounted) {
+  Tally(kTwoDistricts, {"NR,,1", "ZNAK,,5", "KOD,,5", "**", "KOD,7,seven", "ZNAK,1,x", "****",
+                        "A,1,7,8", "A,9,7"},
+        {2});
+  // The third field holds "7,8": not a code; ZNAK is not ticked, so 9 is no error.
+  EXPECT_EQ(report, "A,1,7,8 b\xB3" "edna warto\x9C\xE6 KOD\r\n");
+  EXPECT_TRUE(Counts(1, "         1").empty()) << "an unticked dictionary is not sized";
+}
+
+TEST_F(TallyTest, TickedEntryWithoutDictionaryGivesALinePerKnownRecord) {
+  Tally(kTwoDistricts, {"NR,,1", "ZNAK,,5", "**", "****", "A,1", "Q,1", "B,"}, {1});
+  EXPECT_EQ(report,
+            "A,1 b\xB3" "edna warto\x9C\xE6 ZNAK\r\n"
+            "Q,1\r\n"
+            "B, b\xB3" "edna warto\x9C\xE6 ZNAK\r\n");
+}
+
+TEST_F(TallyTest, NoDistrictsAndCursorPastTheEnd) {
+  Tally({}, {"NR,,1", "ZNAK,,5", "**", "ZNAK,1,a", "****", "A,1"}, {1});
+  EXPECT_EQ(report, "A,1\r\n");
+  EXPECT_TRUE(Counts(1, "         1").empty());
+
+  Tally(kTwoDistricts, {"NR,,1", "ZNAK,,5", "**", "ZNAK,1,a", "A,1"}, {1});  // no "****"
+  EXPECT_EQ(report, "");
+  EXPECT_EQ(data.LineCursor, data.PointLines.Count() + 1) << "left where it was";
+}
+
+}  // namespace
+}  // namespace zestawnica

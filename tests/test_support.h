@@ -1,0 +1,67 @@
+// Helpers shared by the tests: temporary folders, whole files, and a front
+// end that records what the commands ask of it.
+#ifndef ZESTAWNICA_TESTS_TEST_SUPPORT_H_
+#define ZESTAWNICA_TESTS_TEST_SUPPORT_H_
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/front_end.h"
+
+namespace zestawnica::testing {
+
+// A new empty folder, removed with its content when the object goes.
+class TempDir {
+ public:
+  TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  ~TempDir();
+
+  const std::filesystem::path& path() const { return path_; }
+  // The path of name inside the folder, as a string.
+  std::string File(const std::string& name) const { return (path_ / name).string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+std::string ReadWholeFile(const std::string& path);
+void WriteWholeFile(const std::string& path, const std::string& bytes);
+
+// The path of a file of the test fixtures.
+std::string Fixture(const std::string& relative);
+
+// Records every call of the commands.
+class RecordingFrontEnd : public FrontEnd {
+ public:
+  struct Message {
+    std::string text;
+    Icon icon;
+  };
+
+  void ShowProgress() override { progress_shown = true; }
+  void SetProgressMinimum(int32_t minimum) override { progress_minimum = minimum; }
+  void SetProgressMaximum(int32_t maximum) override { progress_maximum = maximum; }
+  void SetProgressPosition(int32_t position) override { positions.push_back(position); }
+  void ShowCatalogue(const Catalogue& catalogue) override { shown_rows.push_back(catalogue.Count()); }
+  void ShowMessage(const std::string& text, Icon icon) override { messages.push_back({text, icon}); }
+  void ShowLoadError(const std::string& text, const LoadError&) override {
+    messages.push_back({text, Icon::kError});
+  }
+  void EndProgram(int code) override { exit_code = code; }
+
+  bool progress_shown = false;
+  int32_t progress_minimum = -1;
+  int32_t progress_maximum = -1;
+  std::vector<int32_t> positions;
+  std::vector<int32_t> shown_rows;
+  std::vector<Message> messages;
+  std::optional<int> exit_code;
+};
+
+}  // namespace zestawnica::testing
+
+#endif  // ZESTAWNICA_TESTS_TEST_SUPPORT_H_
