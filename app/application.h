@@ -1,0 +1,36 @@
+// The Qt application of the window program. Its event dispatch catches an
+// error that leaves an event handler and shows it in the error box, after
+// which the program goes on.
+#ifndef ZESTAWNICA_APP_APPLICATION_H_
+#define ZESTAWNICA_APP_APPLICATION_H_
+
+#include <QApplication>
+#include <QString>
+
+namespace zestawnica {
+
+// The title of the application for a program file: its name without the
+// folder, cut at the first ".", every character after the first in lower
+// case.
+QString ApplicationTitle(const QString& program_path);
+
+// The text of the error box for message: a full stop is appended when the
+// last character's code is greater than that of ".".
+QString ErrorBoxText(const QString& message);
+
+class Application : public QApplication {
+  Q_OBJECT
+
+ public:
+  Application(int& argc, char** argv);
+
+  bool notify(QObject* receiver, QEvent* event) override;
+
+  // Shows the modal error box for message, captioned with the application
+  // title, and waits until it is closed.
+  static void ShowErrorBox(const QString& message);
+};
+
+}  // namespace zestawnica
+
+#endif  // ZESTAWNICA_APP_APPLICATION_H_

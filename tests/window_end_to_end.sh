@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# The window program in a real X server, used as a person would: it starts
+# in a folder with the sample files, reads them with "Czytaj", a row is
+# ticked with the space bar, "Statystyka" writes the report beside the
+# program, the closing box is confirmed and the program ends with status 0.
+#
+#   window_end_to_end.sh PROGRAM EXAMPLES_FOLDER
+set -euo pipefail
+program=$1
+examples=$2
+
+work=$(mktemp -d)
+xvfb_pid=
+app_pid=
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# A display of our own, on the first free number.
+display=
+for number in $(seq 90 140); do
+  if [ ! -e "/tmp/.X$number-lock" ] && [ ! -e "/tmp/.X11-unix/X$number" ]; then
+    display=":$number"
+    break
+  fi
+done
+[ -n "$display" ] || fail "no free X display"
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+export DISPLAY=$display
+for _ in $(seq 100); do
+  xdotool getmouselocation >/dev/null 2>&1 && break
+  sleep 0.1
+done
+xdotool getmouselocation >/dev/null 2>&1 || fail "Xvfb did not start"
+
+cp "$program" "$work/zestawnica"
+cp "$examples/Dzialki.edz" "$examples/Punkty.acs" "$work/"
+cd "$work"
+./zestawnica >"$work/program.log" 2>&1 &
+app_pid=$!
+
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Statystyka$' | head -1) ||
+  fail "the window did not appear"
+
+height() { xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p'; }
+start_height=$(height)
+
+# "Czytaj": the window grows by one row per attribute.
+xdotool mousemove --window "$window" 409 41 click 1
+for _ in $(seq 100); do
+  [ "$(height)" -gt "$start_height" ] && break
+  sleep 0.1
+done
+grown=$(height)
+[ "$grown" -gt "$start_height" ] || fail "the window did not grow after Czytaj"
+rows=8
+row=$(((grown - start_height) / rows))
+
+# The fourth row (ZRD) becomes current by a click on its name, then the
+# space bar ticks it.
+xdotool mousemove --window "$window" 120 $((start_height + 3 * row + row / 2)) click 1
+sleep 0.3
+xdotool key space
+sleep 0.3
+
+# "Statystyka", then the closing box is confirmed with Enter.
+xdotool mousemove --window "$window" 497 41 click 1
+box=$(timeout 20 xdotool search --sync --onlyvisible --name '^Komunikat$' | head -1) ||
+  fail "no closing message box (was the row ticked?)"
+xdotool windowfocus --sync "$box" 2>/dev/null || true
+xdotool key Return
+
+status=0
+timeout 20 tail --pid="$app_pid" -f /dev/null || fail "the program did not end"
+wait "$app_pid" || status=$?
+app_pid=
+[ "$status" -eq 0 ] || fail "exit status $status"
+
+report="$work/wkz_zestawnica.txt"
+[ -f "$report" ] || fail "no report beside the program"
+grep -q '^ZRD' "$report" || fail "the report has no ZRD table"
+grep -q '^| gmina |' "$report" || fail "the report has no total row"
+echo "PASS: report of $(wc -l <"$report") lines"
