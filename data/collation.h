@@ -6,40 +6,108 @@
 #define ZESTAWNICA_DATA_COLLATION_H_
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
 namespace zestawnica {
 
-// Whether every byte of key is printable ASCII (32 to 126). For such keys
-// the collator's equality is exactly equality after folding ASCII letter
-// case, which FoldedHash and FoldedEqual compute without the collator.
-inline bool IsFastKey(std::string_view key) {
-  for (char c : key) {
-    const unsigned char byte = static_cast<unsigned char>(c);
-    if (byte < 32 || byte > 126) return false;
+// Word-at-a-time helpers: eight bytes of a key in one 64-bit word, the
+// first byte lowest.
+namespace word {
+
+inline constexpr uint64_t kOnes = 0x0101010101010101ULL;
+inline constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+
+// The n < 8 bytes at p, the missing high bytes set to fill. Loads of fixed
+// sizes: a copy of a variable size would be a library call.
+inline uint64_t LoadTail(const char* p, size_t n, unsigned char fill) {
+  uint64_t word = 0;
+  unsigned shift = 0;
+  if (n & 4) {
+    uint32_t part;
+    std::memcpy(&part, p, 4);
+    word = part;
+    p += 4;
+    shift = 32;
   }
+  if (n & 2) {
+    uint16_t part;
+    std::memcpy(&part, p, 2);
+    word |= static_cast<uint64_t>(part) << shift;
+    p += 2;
+    shift += 16;
+  }
+  if (n & 1) {
+    word |= static_cast<uint64_t>(static_cast<unsigned char>(*p)) << shift;
+    shift += 8;
+  }
+  return shift == 64 ? word : word | (kOnes * fill) << shift;
+}
+
+inline uint64_t Load(const char* p) {
+  uint64_t word;
+  std::memcpy(&word, p, 8);
+  return word;
+}
+
+// Whether every byte of w lies in 32 to 126.
+inline bool AllPrintable(uint64_t w) {
+  const uint64_t below_32 = (w - kOnes * 32) & ~w & kHighBits;
+  return ((w | (w + kOnes)) & kHighBits) == 0 && below_32 == 0;
+}
+
+// w with the ASCII capitals turned into small letters; every byte of w
+// must be below 128.
+inline uint64_t FoldCase(uint64_t w) {
+  const uint64_t at_least_a = w + kOnes * (128 - 'A');
+  const uint64_t above_z = w + kOnes * (127 - 'Z');
+  return w | ((at_least_a & ~above_z & kHighBits) >> 2);
+}
+
+}  // namespace word
+
+// Whether every byte of key is printable ASCII (32 to 126); if so, stores
+// in *hash a hash of key folded to lower case. For such keys the
+// collator's equality is exactly equality after folding ASCII letter case,
+// which this hash and FoldedEqual compute without the collator.
+inline bool FastKeyHash(std::string_view key, uint32_t* hash) {
+  const char* p = key.data();
+  size_t n = key.size();
+  uint64_t h = key.size() * 0x9E3779B97F4A7C15ULL;
+  for (; n >= 8; p += 8, n -= 8) {
+    const uint64_t w = word::Load(p);
+    if (!word::AllPrintable(w)) return false;
+    h = (h ^ word::FoldCase(w)) * 0xFF51AFD7ED558CCDULL;
+  }
+  if (n != 0) {
+    const uint64_t w = word::LoadTail(p, n, ' ');
+    if (!word::AllPrintable(w)) return false;
+    h = (h ^ word::FoldCase(w)) * 0xFF51AFD7ED558CCDULL;
+  }
+  h ^= h >> 33;
+  h *= 0xC4CEB9FE1A85EC53ULL;
+  h ^= h >> 29;
+  *hash = static_cast<uint32_t>(h);
   return true;
 }
 
-inline unsigned char FoldAsciiCase(char c) {
-  return static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-}
-
-// A hash of key folded to lower ASCII case.
-inline uint32_t FoldedHash(std::string_view key) {
-  uint64_t hash = 0xcbf29ce484222325ULL;
-  for (char c : key) hash = (hash ^ FoldAsciiCase(c)) * 0x100000001b3ULL;
-  return static_cast<uint32_t>(hash ^ (hash >> 32));
-}
-
-// Whether a and b are equal after folding ASCII letter case.
+// Whether two printable ASCII keys are equal after folding letter case.
 inline bool FoldedEqual(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (FoldAsciiCase(a[i]) != FoldAsciiCase(b[i])) return false;
+  const char* p = a.data();
+  const char* q = b.data();
+  size_t n = a.size();
+  // Keys mostly meet in the same letter case: compare the bytes first.
+  for (; n >= 8; p += 8, q += 8, n -= 8) {
+    const uint64_t x = word::Load(p);
+    const uint64_t y = word::Load(q);
+    if (x != y && word::FoldCase(x) != word::FoldCase(y)) return false;
   }
-  return true;
+  if (n == 0) return true;
+  const uint64_t x = word::LoadTail(p, n, 0);
+  const uint64_t y = word::LoadTail(q, n, 0);
+  return x == y || word::FoldCase(x) == word::FoldCase(y);
 }
 
 // The collator's sort key of key: two keys are equal under the collation

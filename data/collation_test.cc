@@ -44,23 +44,37 @@ TEST(CollationTest, EqualKeys) {
   }
 }
 
+TEST(CollationTest, FastKeysArePrintableAsciiOnly) {
+  const std::pair<std::string, bool> cases[] = {
+      {"", true},          {" ~", true},         {"0123456789abcdefXYZ", true},
+      {"a\tb", false},     {"abc\x7f", false},    {"0123456789abcdef\x1f", false},
+      {"\xB3", false},     {"01234567\x85", false}, {std::string("ab\0", 3), false},
+  };
+  uint32_t hash;
+  for (const auto& [key, fast] : cases) EXPECT_EQ(FastKeyHash(key, &hash), fast) << "[" << key << "]";
+}
+
 // The keyed stores find printable ASCII keys by folding letter case instead
 // of asking the collator; both must agree on every such pair.
 TEST(CollationTest, FoldingAgreesWithTheCollatorOnPrintableAscii) {
   std::mt19937 random(12345);
   const std::string alphabet = " !\"#$%&'()*+,-./0123456789:;<=>?@AZaz[\\]^_`{|}~bBmM";
   auto random_key = [&] {
-    std::string key(random() % 4, ' ');
+    std::string key(random() % 20, ' ');
     for (char& c : key) c = alphabet[random() % alphabet.size()];
     return key;
   };
-  for (int i = 0; i < 20000; ++i) {
+  for (int i = 0; i < 40000; ++i) {
     const std::string a = random_key();
     std::string b = i % 2 ? random_key() : a;
-    if (i % 4 == 1 && !b.empty()) b[0] = static_cast<char>(std::toupper(b[0]));
-    ASSERT_TRUE(IsFastKey(a) && IsFastKey(b));
+    for (char& c : b) {
+      if (i % 4 == 1 && random() % 2) c = static_cast<char>(std::toupper(c));
+    }
+    uint32_t hash_a;
+    uint32_t hash_b;
+    ASSERT_TRUE(FastKeyHash(a, &hash_a) && FastKeyHash(b, &hash_b));
     ASSERT_EQ(FoldedEqual(a, b), CollationCompare(a, b) == 0) << "[" << a << "] vs [" << b << "]";
-    if (FoldedEqual(a, b)) ASSERT_EQ(FoldedHash(a), FoldedHash(b));
+    if (FoldedEqual(a, b)) ASSERT_EQ(hash_a, hash_b);
   }
 }
 

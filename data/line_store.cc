@@ -1,11 +1,17 @@
 #include "data/line_store.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 
 #include "funkcje/error.h"
 
@@ -25,34 +31,95 @@ class FileCloser {
   int fd_;
 };
 
+// Files are read in parts of this size, each indexed while in the cache.
+constexpr size_t kReadSize = 1 << 20;
+
+// Lines are indexed with 32-bit positions and counted with a 32-bit number.
+constexpr size_t kMaxSize = std::numeric_limits<int32_t>::max() - 1;
+
 }  // namespace
 
-std::vector<std::string_view> LineStore::SplitLines(std::string_view text) {
-  text = text.substr(0, text.find('\0'));
-  std::vector<std::string_view> lines;
-  const char* const end = text.data() + text.size();
-  const char* start = text.data();
-  const char* p = start;
-  while (p != end) {
-    // Only CR and LF end a line; both are below 14, which skips most bytes
-    // with one comparison.
-    if (static_cast<unsigned char>(*p) > 13 || (*p != '\r' && *p != '\n')) {
-      ++p;
-      continue;
-    }
-    lines.emplace_back(start, p - start);
-    if (*p == '\r' && p + 1 != end && p[1] == '\n') ++p;
-    start = ++p;
+LineStore::~LineStore() { Clear(); }
+
+void LineStore::Clear() {
+  if (data_ != nullptr) ::munmap(data_, capacity_);
+  data_ = nullptr;
+  capacity_ = 0;
+  starts_ = std::vector<uint32_t>();
+  count_ = 0;
+  scanned_ = 0;
+}
+
+void LineStore::Grow(size_t capacity) {
+  char* const old_data = data_;
+  const size_t old_capacity = capacity_;
+  const size_t scanned = scanned_;
+  std::vector<uint32_t> starts = std::move(starts_);
+  data_ = nullptr;
+  Allocate(capacity - 1);
+  std::memcpy(data_, old_data, old_capacity);
+  ::munmap(old_data, old_capacity);
+  scanned_ = scanned;
+  starts_ = std::move(starts);
+}
+
+void LineStore::Allocate(size_t size) {
+  Clear();
+  // Whole pages straight from the system, in large pages where it can: a
+  // large file is then faulted in a few hundred steps, not thousands.
+  capacity_ = size + 1;
+  void* memory = ::mmap(nullptr, capacity_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (memory == MAP_FAILED) {
+    capacity_ = 0;
+    throw std::bad_alloc();
   }
-  if (start != end) lines.emplace_back(start, end - start);
-  return lines;
+  ::madvise(memory, capacity_, MADV_HUGEPAGE);
+  data_ = static_cast<char*>(memory);
+  starts_.reserve(size / 24 + 16);
+  starts_.push_back(0);
+}
+
+void LineStore::IndexBreaks(size_t end, bool last) {
+  const char* const d = data_;
+  size_t i = scanned_;
+#ifdef __SSE2__
+  // Sixteen bytes at a time: one bit per LF, and per CR that no LF follows.
+  const __m128i lf_bytes = _mm_set1_epi8('\n');
+  const __m128i cr_bytes = _mm_set1_epi8('\r');
+  while (i + 16 < end || (last && i + 16 == end)) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+    const unsigned lf = _mm_movemask_epi8(_mm_cmpeq_epi8(block, lf_bytes));
+    const unsigned cr = _mm_movemask_epi8(_mm_cmpeq_epi8(block, cr_bytes));
+    const unsigned lf_after_block = i + 16 < end && d[i + 16] == '\n' ? 1u << 15 : 0u;
+    for (unsigned breaks = lf | (cr & ~((lf >> 1) | lf_after_block)); breaks != 0; breaks &= breaks - 1) {
+      starts_.push_back(static_cast<uint32_t>(i + __builtin_ctz(breaks) + 1));
+    }
+    i += 16;
+  }
+#endif
+  for (; i < end; ++i) {
+    if (d[i] == '\n') {
+      starts_.push_back(static_cast<uint32_t>(i + 1));
+    } else if (d[i] == '\r') {
+      if (i + 1 == end && !last) break;
+      if (i + 1 == end || d[i + 1] != '\n') starts_.push_back(static_cast<uint32_t>(i + 1));
+    }
+  }
+  scanned_ = i;
+}
+
+void LineStore::FinishIndex(size_t size) {
+  IndexBreaks(size, true);
+  if (starts_.back() != size) starts_.push_back(static_cast<uint32_t>(size));
+  count_ = static_cast<int32_t>(starts_.size() - 1);
 }
 
 void LineStore::LoadBytes(std::string_view bytes) {
-  Clear();
-  buffer_.reset(new char[bytes.size() + 1]);
-  std::memcpy(buffer_.get(), bytes.data(), bytes.size());
-  lines_ = SplitLines(std::string_view(buffer_.get(), bytes.size()));
+  if (bytes.size() > kMaxSize) throw LoadError("", EFBIG);
+  Allocate(bytes.size());
+  std::memcpy(data_, bytes.data(), bytes.size());
+  const void* nul = std::memchr(data_, '\0', bytes.size());
+  FinishIndex(nul != nullptr ? static_cast<const char*>(nul) - data_ : bytes.size());
 }
 
 void LineStore::Load(const std::string& file_name) {
@@ -65,33 +132,40 @@ void LineStore::Load(const std::string& file_name) {
   if (::fstat(fd, &info) != 0) throw LoadError(file_name, errno);
   if (S_ISDIR(info.st_mode)) throw LoadError(file_name, EISDIR);
 
-  // The size is a first guess: a file that grows while it is read, or one
-  // whose size the system does not know, is read to its end all the same.
-  size_t capacity = S_ISREG(info.st_mode) ? static_cast<size_t>(info.st_size) + 1 : 65536;
-  std::unique_ptr<char[]> buffer(new char[capacity]);
-  size_t size = 0;
-  for (;;) {
-    if (size == capacity) {
-      std::unique_ptr<char[]> larger(new char[capacity * 2]);
-      std::memcpy(larger.get(), buffer.get(), size);
-      buffer = std::move(larger);
-      capacity *= 2;
-    }
-    const ssize_t got = ::read(fd, buffer.get() + size, capacity - size);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      throw LoadError(file_name, errno);
-    }
-    if (got == 0) break;
-    size += static_cast<size_t>(got);
-  }
-  buffer_ = std::move(buffer);
-  lines_ = SplitLines(std::string_view(buffer_.get(), size));
+  ReadAndIndex(fd, S_ISREG(info.st_mode) ? static_cast<size_t>(info.st_size) : 65536, file_name);
 }
 
-void LineStore::Clear() {
-  lines_ = std::vector<std::string_view>();
-  buffer_.reset();
+void LineStore::ReadAndIndex(int fd, size_t expected, const std::string& file_name) {
+  // The size is a first guess: a file that grows while it is read, or one
+  // whose size the system does not know, is read to its end all the same.
+  if (expected > kMaxSize) throw LoadError(file_name, EFBIG);
+  Allocate(expected);
+  size_t size = 0;
+  for (;;) {
+    if (size == capacity_) {
+      if (capacity_ > kMaxSize) {
+        Clear();
+        throw LoadError(file_name, EFBIG);
+      }
+      Grow(2 * capacity_);
+    }
+    const ssize_t got = ::read(fd, data_ + size, std::min(capacity_ - size, kReadSize));
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      const int err = errno;
+      Clear();
+      throw LoadError(file_name, err);
+    }
+    if (got == 0) break;
+    const void* nul = std::memchr(data_ + size, '\0', static_cast<size_t>(got));
+    if (nul != nullptr) {
+      size = static_cast<const char*>(nul) - data_;
+      break;
+    }
+    size += static_cast<size_t>(got);
+    IndexBreaks(size, false);
+  }
+  FinishIndex(size);
 }
 
 void LineStore::ThrowOutOfBounds(int64_t position) { throw IndexError(position); }

@@ -1,10 +1,9 @@
-// The lines of one input file, read whole into one buffer and kept as views
-// into it, in file order, positions from 0.
+// The lines of one input file, read whole into one buffer and kept as
+// positions in it, in file order, positions from 0.
 #ifndef ZESTAWNICA_DATA_LINE_STORE_H_
 #define ZESTAWNICA_DATA_LINE_STORE_H_
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +15,7 @@ class LineStore {
   LineStore() = default;
   LineStore(const LineStore&) = delete;
   LineStore& operator=(const LineStore&) = delete;
+  ~LineStore();
 
   // Empties the store, then reads the whole file file_name into it. Throws
   // LoadError, with the operating system's reason, when the file cannot be
@@ -28,25 +28,46 @@ class LineStore {
   // Removes every line and releases the buffer.
   void Clear();
 
-  int32_t Count() const { return static_cast<int32_t>(lines_.size()); }
+  int32_t Count() const { return count_; }
 
   // The line at position, without its line break. Throws IndexError for a
   // position outside 0 to Count() - 1.
   std::string_view Line(int64_t position) const {
-    if (position < 0 || position >= static_cast<int64_t>(lines_.size())) ThrowOutOfBounds(position);
-    return lines_[position];
+    if (position < 0 || position >= count_) ThrowOutOfBounds(position);
+    const char* begin = data_ + starts_[position];
+    const char* end = data_ + starts_[position + 1];
+    // The next line starts behind this one's break: LF, CR or CR LF, or
+    // nothing at the end of the text.
+    if (end != begin && end[-1] == '\n') --end;
+    if (end != begin && end[-1] == '\r') --end;
+    return std::string_view(begin, end - begin);
   }
-
-  // Cuts text into lines, each ending at CR LF, CR or LF (an LF followed by
-  // a CR being two breaks); a last line without a break is a line, a break
-  // at the very end adds none. A NUL byte ends the text.
-  static std::vector<std::string_view> SplitLines(std::string_view text);
 
  private:
   [[noreturn]] static void ThrowOutOfBounds(int64_t position);
+  // Allocates an empty buffer for size bytes, replacing the content.
+  void Allocate(size_t size);
+  // Moves the content into a buffer of capacity bytes.
+  void Grow(size_t capacity);
+  // Reads the whole of fd, cutting it into lines as it comes, while each
+  // part is still in the cache. A NUL byte ends the text.
+  void ReadAndIndex(int fd, size_t expected, const std::string& file_name);
+  // Records the line breaks of the buffer from scanned_ up to end: each line
+  // ends at CR LF, CR or LF (an LF followed by a CR being two breaks). A CR
+  // as the last byte waits for the byte after it unless the text ends at
+  // end (last).
+  void IndexBreaks(size_t end, bool last);
+  // Closes the index of a text of size bytes: a last line without a break
+  // is a line, a break at the very end adds none.
+  void FinishIndex(size_t size);
 
-  std::unique_ptr<char[]> buffer_;
-  std::vector<std::string_view> lines_;  // views into buffer_
+  char* data_ = nullptr;
+  size_t capacity_ = 0;
+  size_t scanned_ = 0;  // IndexBreaks has looked at the bytes before this
+  // starts_[i] is where line i begins; starts_[count_] where the text ends,
+  // or behind the last break.
+  std::vector<uint32_t> starts_;
+  int32_t count_ = 0;
 };
 
 }  // namespace zestawnica

@@ -32,6 +32,10 @@ TEST(LineStoreTest, LineBreaks) {
       {std::string("a\nb\0c\nd", 7), {"a", "b"}},  // NUL ends the text
       {std::string("\0abc", 4), {}},
       {"\xEF\xBB\xBFx\t \n", {"\xEF\xBB\xBFx\t "}},  // no BOM handling, no trimming
+      // Long enough to be scanned sixteen bytes at a time.
+      {"0123456789abcdef\r\n0123456789abcde\r\n0123456789abcdef\r", {"0123456789abcdef", "0123456789abcde", "0123456789abcdef"}},
+      {"0123456789abcde\r0123456789abcdef\n\r0123456789abcdef", {"0123456789abcde", "0123456789abcdef", "", "0123456789abcdef"}},
+      {"\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\n", std::vector<std::string>(16, "")},
   };
   for (const Case& c : cases) {
     LineStore store;
@@ -54,6 +58,32 @@ TEST(LineStoreTest, LoadsAFileAndReplacesTheContent) {
     EXPECT_STREQ(error.what(), "List index out of bounds (2)");
   }
   EXPECT_THROW(store.Line(-1), IndexError);
+}
+
+// Files are read in parts of a megabyte; a CR LF or a lone CR may fall on
+// the border between two parts, and a line may span many parts.
+TEST(LineStoreTest, BreaksOnTheBordersOfTheParts) {
+  const size_t part = 1 << 20;
+  const std::string filler(part - 1, 'a');
+  struct Case {
+    std::string bytes;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {filler + "\r\nb", {filler, "b"}},
+      {filler + "\rb", {filler, "b"}},
+      {filler + "\r", {filler}},
+      {filler + "a\n\r", {filler + "a", ""}},
+      {std::string(3 * part + 5, 'x') + "\n" + std::string(17, 'y'),
+       {std::string(3 * part + 5, 'x'), std::string(17, 'y')}},
+  };
+  testing::TempDir dir;
+  for (const Case& c : cases) {
+    testing::WriteWholeFile(dir.File("f"), c.bytes);
+    LineStore store;
+    store.Load(dir.File("f"));
+    EXPECT_EQ(Lines(store), c.lines) << c.bytes.size();
+  }
 }
 
 TEST(LineStoreTest, LoadErrorsNameTheFileAndReason) {

@@ -56,8 +56,9 @@ uint32_t KeyIndex::FindSlow(std::string_view key, std::string* sort_key) const {
 
 uint32_t KeyIndex::Find(std::string_view key) const {
   std::string sort_key;
-  if (!IsFastKey(key)) return FindSlow(key, &sort_key);
-  const uint32_t number = FindFast(key, FoldedHash(key));
+  uint32_t hash;
+  if (!FastKeyHash(key, &hash)) return FindSlow(key, &sort_key);
+  const uint32_t number = FindFast(key, hash);
   // A printable key may still equal a held key with other bytes (a control
   // byte the collator ignores, say); only those go through the collator.
   if (number != kAbsent || !holds_slow_keys_) return number;
@@ -66,8 +67,8 @@ uint32_t KeyIndex::Find(std::string_view key) const {
 
 uint32_t KeyIndex::Insert(std::string_view key, bool* added) {
   std::string sort_key;
-  const bool fast = IsFastKey(key);
-  const uint32_t hash = fast ? FoldedHash(key) : 0;
+  uint32_t hash = 0;
+  const bool fast = FastKeyHash(key, &hash);
   uint32_t number = fast ? FindFast(key, hash) : kAbsent;
   if (number == kAbsent && (!fast || holds_slow_keys_)) number = FindSlow(key, &sort_key);
   *added = number == kAbsent;

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "data/collation.h"
+
 namespace zestawnica {
 
 // The keys of a keyed store, numbered 0, 1, 2... in the order they were
@@ -42,6 +44,13 @@ class KeyIndex {
   // The number of the key at position in ascending key order. Throws
   // IndexError for a position outside 0 to size() - 1.
   uint32_t AtPosition(int64_t position) const;
+
+  // Starts loading the memory that finding key will read, so that a
+  // caller who knows its next keys ahead overlaps their cache misses.
+  void Prefetch(std::string_view key) const {
+    uint32_t hash;
+    if (!fast_.empty() && FastKeyHash(key, &hash)) __builtin_prefetch(&fast_[hash & (fast_.size() - 1)]);
+  }
 
   // Prepares room for count keys.
   void Reserve(size_t count);
@@ -132,6 +141,9 @@ class SortedStringList {
   void ForEach(F&& f) {
     for (uint32_t number = 0; number < index_.size(); ++number) f(index_.key(number), objects_[number]);
   }
+
+  // Starts loading what finding key will read (see KeyIndex::Prefetch).
+  void Prefetch(std::string_view key) const { index_.Prefetch(key); }
 
   void Reserve(size_t count) {
     index_.Reserve(count);

@@ -2,10 +2,22 @@
 
 namespace zestawnica {
 
+namespace {
+
+// The position of the first byte c at or after from, or npos. Fields are
+// short: a plain loop beats a library call per field.
+size_t FindByte(std::string_view text, char c, size_t from) {
+  for (size_t i = from; i < text.size(); ++i) {
+    if (text[i] == c) return i;
+  }
+  return std::string_view::npos;
+}
+
+}  // namespace
+
 void SplitFields(std::string_view delimiter, std::string_view text,
                  int32_t maximum, std::vector<std::string_view>* fields) {
   fields->clear();
-  text = text.substr(0, text.find('\0'));
   if (text.empty() || maximum < 0) {
     fields->emplace_back();
     return;
@@ -16,7 +28,8 @@ void SplitFields(std::string_view delimiter, std::string_view text,
   }
   size_t position = 0;
   while (position != text.size()) {
-    const size_t occurrence = text.find(delimiter, position);
+    const size_t occurrence = delimiter.size() == 1 ? FindByte(text, delimiter[0], position)
+                                                    : text.find(delimiter, position);
     const bool last = occurrence == std::string_view::npos ||
                       (maximum > 0 && fields->size() == static_cast<size_t>(maximum) - 1);
     const size_t end = last ? text.size() : occurrence;
@@ -30,7 +43,7 @@ void SplitFields(std::string_view delimiter, std::string_view text,
 TMyStringArray SplitString(std::string_view delimiter, std::string_view text,
                            int32_t maximum) {
   std::vector<std::string_view> views;
-  SplitFields(delimiter, text, maximum, &views);
+  SplitFields(delimiter, text.substr(0, text.find('\0')), maximum, &views);
   return TMyStringArray(views.begin(), views.end());
 }
 

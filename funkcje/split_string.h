@@ -26,7 +26,7 @@ TMyStringArray SplitString(std::string_view delimiter, std::string_view text,
 
 // As SplitString, but the fields are views into text, stored in *fields
 // (its earlier content replaced) so that a caller splitting many lines
-// reuses one vector.
+// reuses one vector; a NUL byte in text is a byte like any other.
 void SplitFields(std::string_view delimiter, std::string_view text,
                  int32_t maximum, std::vector<std::string_view>* fields);
 

@@ -14,10 +14,12 @@ namespace {
 constexpr int32_t kDistrictWidth = 4;
 
 // The text of line before the first occurrence of stop, or empty when
-// stop does not occur.
+// stop does not occur. Lines are short: a plain loop beats a library call.
 std::string_view TextBefore(std::string_view line, char stop) {
-  const size_t at = line.find(stop);
-  return at == std::string_view::npos ? std::string_view() : line.substr(0, at);
+  for (size_t at = 0; at < line.size(); ++at) {
+    if (line[at] == stop) return line.substr(0, at);
+  }
+  return std::string_view();
 }
 
 // Adds district to the ascending list, once. Records come district by
@@ -46,6 +48,9 @@ void ReadParcels(const LineStore& lines, DistrictIndex& districts, PointMembersh
 
     p += 2;
     const int32_t count = StrToInt(Trim(lines.Line(p)));
+    for (int64_t ahead = p + 1; ahead <= p + count && ahead < lines.Count(); ++ahead) {
+      points.Prefetch(TextBefore(Trim(lines.Line(ahead)), ' '));
+    }
     for (int32_t i = 0; i < count; ++i) {
       ++p;
       AddDistrict(points.FindOrAdd(TextBefore(Trim(lines.Line(p)), ' '), &added), district);

@@ -12,6 +12,7 @@ namespace zestawnica {
 namespace {
 
 constexpr int32_t kCodeWidth = 10;
+constexpr int32_t kLookAhead = 8;
 
 }  // namespace
 
@@ -39,6 +40,12 @@ void TallyPoints(WorkingData& data, const PointMembership& points, ReportFile& r
   std::string key;
   for (; data.LineCursor < data.PointLines.Count(); ++data.LineCursor) {
     progress.SetPosition(data.LineCursor);
+    // Point lookups miss the cache; asking for a later record's point now
+    // overlaps the misses. A quoted point number is only a worse guess.
+    if (data.LineCursor + kLookAhead < data.PointLines.Count()) {
+      const std::string_view later = Trim(data.PointLines.Line(data.LineCursor + kLookAhead));
+      points.Prefetch(later.substr(0, later.find(',')));
+    }
     const std::string_view record = data.PointLines.Line(data.LineCursor);
     SplitFields(",", RemoveQuotes(Trim(record), &unquoted), field_count, &fields);
     const TaSL* districts = points.Find(fields[0]);
