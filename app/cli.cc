@@ -73,7 +73,7 @@ class CliFrontEnd : public FrontEnd {
 
  private:
   static std::string OneLine(std::string text) {
-    for (size_t at; (at = text.find("\r\n")) != std::string::npos;) text.replace(at, 2, " ");
+    for (size_t at; (at = text.find("\r\n")) != std::string::npos;) text.erase(at, 2);
     return text;
   }
 

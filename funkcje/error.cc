@@ -34,13 +34,20 @@ int CodeOfErrno(int err) {
   }
 }
 
+std::string ConvertMessage(const std::string& cp1250_text) {
+  std::string message = "'";
+  message += Cp1250ToUtf8(cp1250_text);
+  message += "' is not a valid integer value";
+  return message;
+}
+
 }  // namespace
 
 IndexError::IndexError(long long position)
     : Error("List index out of bounds (" + std::to_string(position) + ")") {}
 
 ConvertError::ConvertError(const std::string& cp1250_text)
-    : Error("'" + Cp1250ToUtf8(cp1250_text) + "' is not a valid integer value") {}
+    : Error(ConvertMessage(cp1250_text)) {}
 
 std::string InOutErrorMessage(int code) {
   switch (code) {
