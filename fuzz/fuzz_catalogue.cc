@@ -1,0 +1,25 @@
+// The points file reader on arbitrary bytes: the catalogue, its
+// dictionaries and the cursor must keep their invariants.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "data/working_data.h"
+#include "input/read_catalogue.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
+  zestawnica::WorkingData data;
+  data.PointLines.LoadBytes(std::string_view(reinterpret_cast<const char*>(bytes), size));
+  zestawnica::ReadCatalogue(data);
+  if (data.LineCursor < 0 || data.LineCursor > data.PointLines.Count() + 2) __builtin_trap();
+  for (int32_t position = 0; position < data.catalogue.Count(); ++position) {
+    const zestawnica::CodeDictionary* dictionary = data.catalogue.entry(position).dictionary.get();
+    if (dictionary == nullptr) continue;
+    // Every dictionary holds code "0"; its keys come out in order, once each.
+    if (dictionary->Find("         0") == nullptr) __builtin_trap();
+    for (int32_t key = 0; key < dictionary->Count(); ++key) {
+      if (dictionary->Find(dictionary->Key(key)) != &dictionary->Object(key)) __builtin_trap();
+    }
+  }
+  return 0;
+}
