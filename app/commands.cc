@@ -21,6 +21,15 @@ bool LoadLines(LineStore& store, FrontEnd& front_end, const std::string& file_na
   }
 }
 
+// Starts the report at target: a file, or the target's descriptor.
+void OpenReport(ReportFile& report, const ReportTarget& target) {
+  if (target.path.empty()) {
+    report.OpenDescriptor(target.descriptor);
+  } else {
+    report.Open(target.path);
+  }
+}
+
 }  // namespace
 
 std::string LoadFailureText(const std::string& file_name) {
@@ -50,11 +59,7 @@ void RunStatistics(WorkingData& data, FrontEnd& front_end, const ReportTarget& t
     ResetCounts(data.catalogue, districts.Count());
     progress.SetPosition(data.LineCursor);
     progress.SetMaximum(data.PointLines.Count());
-    if (target.path.empty()) {
-      report.OpenDescriptor(target.descriptor);
-    } else {
-      report.Open(target.path);
-    }
+    OpenReport(report, target);
     TallyPoints(data, points, report, progress);
     WriteReportTables(data.catalogue, districts, report);
     report.Close();

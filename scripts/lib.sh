@@ -5,7 +5,7 @@
 ZESTAWNICA_PACKAGES=(
   cmake g++ make pkg-config libicu-dev libgtest-dev
   qt6-base-dev libgl-dev
-  xvfb xauth xdotool
+  xvfb xauth xdotool libx11-dev
 )
 
 # Installs the packages of "$@" that are not installed yet.

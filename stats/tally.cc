@@ -29,10 +29,10 @@ void ResetCounts(Catalogue& catalogue, int32_t district_count) {
 void TallyPoints(WorkingData& data, const PointMembership& points, ReportFile& report,
                  Progress& progress) {
   const int32_t field_count = data.catalogue.Count();
-  std::vector<AttributeEntry*> ticked(field_count, nullptr);
+  std::vector<std::pair<size_t, AttributeEntry*>> ticked;  // field index, entry
   for (int32_t position = 0; position < field_count; ++position) {
     AttributeEntry& entry = data.catalogue.entry(position);
-    if (entry.ticked) ticked[position] = &entry;
+    if (entry.ticked) ticked.emplace_back(position, &entry);
   }
 
   std::vector<std::string_view> fields;
@@ -53,12 +53,10 @@ void TallyPoints(WorkingData& data, const PointMembership& points, ReportFile& r
       report.WriteLine({record});
       continue;
     }
-    for (int32_t position = 0; position < field_count; ++position) {
-      AttributeEntry* entry = ticked[position];
-      if (entry == nullptr) continue;
+    for (const auto& [field, entry] : ticked) {
       TDane* dane = nullptr;
-      if (static_cast<size_t>(position) < fields.size() && entry->dictionary != nullptr) {
-        PadLeftTo(fields[position], kCodeWidth, ' ', &key);
+      if (field < fields.size() && entry->dictionary != nullptr) {
+        PadLeftTo(fields[field], kCodeWidth, ' ', &key);
         dane = entry->dictionary->Find(key);
       }
       if (dane == nullptr) {

@@ -3,11 +3,13 @@
 # in a folder with the sample files, reads them with "Czytaj", a row is
 # ticked with the space bar, "Statystyka" writes the report beside the
 # program, the closing box is confirmed and the program ends with status 0.
+# Then once more, closed after reading: status 0 and no report.
 #
-#   window_end_to_end.sh PROGRAM EXAMPLES_FOLDER
+#   window_end_to_end.sh PROGRAM EXAMPLES_FOLDER CLOSE_WINDOW_TOOL
 set -euo pipefail
 program=$1
 examples=$2
+close_window=$3
 
 work=$(mktemp -d)
 xvfb_pid=
@@ -45,23 +47,36 @@ xdotool getmouselocation >/dev/null 2>&1 || fail "Xvfb did not start"
 cp "$program" "$work/zestawnica"
 cp "$examples/Dzialki.edz" "$examples/Punkty.acs" "$work/"
 cd "$work"
-./zestawnica >"$work/program.log" 2>&1 &
-app_pid=$!
-
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Statystyka$' | head -1) ||
-  fail "the window did not appear"
 
 height() { xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p'; }
-start_height=$(height)
 
-# "Czytaj": the window grows by one row per attribute.
-xdotool mousemove --window "$window" 409 41 click 1
-for _ in $(seq 100); do
-  [ "$(height)" -gt "$start_height" ] && break
-  sleep 0.1
-done
-grown=$(height)
-[ "$grown" -gt "$start_height" ] || fail "the window did not grow after Czytaj"
+# Starts the program and reads the files with "Czytaj"; the window grows
+# by one row per attribute.
+start_and_read() {
+  ./zestawnica >"$work/program.log" 2>&1 &
+  app_pid=$!
+  window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Statystyka$' | head -1) ||
+    fail "the window did not appear"
+  start_height=$(height)
+  xdotool mousemove --window "$window" 409 41 click 1
+  for _ in $(seq 100); do
+    [ "$(height)" -gt "$start_height" ] && break
+    sleep 0.1
+  done
+  grown=$(height)
+  [ "$grown" -gt "$start_height" ] || fail "the window did not grow after Czytaj"
+}
+
+# Waits for the program to end and checks its exit status.
+expect_exit_status_0() {
+  local status=0
+  timeout 20 tail --pid="$app_pid" -f /dev/null || fail "the program did not end"
+  wait "$app_pid" || status=$?
+  app_pid=
+  [ "$status" -eq 0 ] || fail "exit status $status"
+}
+
+start_and_read
 rows=8
 row=$(((grown - start_height) / rows))
 
@@ -79,14 +94,18 @@ box=$(timeout 20 xdotool search --sync --onlyvisible --name '^Komunikat$' | head
 xdotool windowfocus --sync "$box" 2>/dev/null || true
 xdotool key Return
 
-status=0
-timeout 20 tail --pid="$app_pid" -f /dev/null || fail "the program did not end"
-wait "$app_pid" || status=$?
-app_pid=
-[ "$status" -eq 0 ] || fail "exit status $status"
+expect_exit_status_0
 
 report="$work/wkz_zestawnica.txt"
 [ -f "$report" ] || fail "no report beside the program"
 grep -q '^ZRD' "$report" || fail "the report has no ZRD table"
 grep -q '^| gmina |' "$report" || fail "the report has no total row"
 echo "PASS: report of $(wc -l <"$report") lines"
+
+# Closing the window ends the program without a report.
+rm "$report"
+start_and_read
+"$close_window" "$window"
+expect_exit_status_0
+[ ! -e "$report" ] || fail "closing the window wrote a report"
+echo "PASS: closed without a report"
