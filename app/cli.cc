@@ -54,6 +54,7 @@ class CliFrontEnd : public FrontEnd {
   CliFrontEnd(std::ostream& err, bool quiet) : err_(err), quiet_(quiet) {}
 
   void ShowProgress() override {}
+  void HideProgress() override {}
   void SetProgressMinimum(int32_t) override {}
   void SetProgressMaximum(int32_t) override {}
   void SetProgressPosition(int32_t) override {}

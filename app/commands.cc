@@ -11,9 +11,10 @@ namespace zestawnica {
 namespace {
 
 // Loads store from file_name; on failure tells front_end and returns false.
-bool LoadLines(LineStore& store, FrontEnd& front_end, const std::string& file_name) {
+bool LoadLines(LineStore& store, FrontEnd& front_end, const std::string& file_name,
+               Progress& progress) {
   try {
-    store.Load(file_name);
+    store.Load(file_name, &progress);
     return true;
   } catch (const LoadError& error) {
     front_end.ShowLoadError(LoadFailureText(file_name), error);
@@ -39,8 +40,13 @@ std::string LoadFailureText(const std::string& file_name) {
 bool ReadFiles(WorkingData& data, FrontEnd& front_end, const std::string& parcels_name,
                const std::string& points_name) {
   FreeMemory(data);
-  if (!LoadLines(data.ParcelLines, front_end, parcels_name)) return false;
-  if (!LoadLines(data.PointLines, front_end, points_name)) return false;
+  // Large files take seconds to load: the bar shows the bytes read.
+  Progress progress(&front_end);
+  progress.Show();
+  const bool loaded = LoadLines(data.ParcelLines, front_end, parcels_name, progress) &&
+                      LoadLines(data.PointLines, front_end, points_name, progress);
+  progress.Hide();
+  if (!loaded) return false;
   ReadCatalogue(data, [&] { front_end.ShowCatalogue(data.catalogue); });
   return true;
 }

@@ -14,8 +14,9 @@ namespace zestawnica {
 std::string LoadFailureText(const std::string& file_name);
 
 // Reads both files ("Czytaj"): releases the earlier reading, loads the
-// parcels file, then the points file, and reads the catalogue, showing its
-// rows through front_end once they are known. A file that cannot be loaded
+// parcels file, then the points file, with the bytes read on front_end's
+// progress bar, which is hidden again after, and reads the catalogue,
+// showing its rows through front_end once they are known. A file that cannot be loaded
 // is shown through front_end.ShowLoadError and ends the command; returns
 // whether both files were read.
 bool ReadFiles(WorkingData& data, FrontEnd& front_end, const std::string& parcels_name,

@@ -54,6 +54,15 @@ TEST_F(CommandsTest, WorkedExamplesByteForByte) {
 
 TEST_F(CommandsTest, ProgressFollowsBothFiles) {
   ASSERT_TRUE(Read("report_example"));
+  // Reading shows the bytes of each file, then hides the bar.
+  const int32_t points_size =
+      static_cast<int32_t>(testing::ReadWholeFile(testing::Fixture("report_example/Punkty.acs")).size());
+  EXPECT_EQ(front_end.progress_maximum, points_size);
+  ASSERT_FALSE(front_end.positions.empty());
+  EXPECT_EQ(front_end.positions.back(), points_size);
+  EXPECT_FALSE(front_end.progress_shown);
+  front_end.positions.clear();
+
   TickByName("ZNAK");
   RunStatistics(data, front_end, Target());
   EXPECT_TRUE(front_end.progress_shown);

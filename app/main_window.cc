@@ -156,6 +156,8 @@ void TForm1::cbClickCheck() {
 
 void TForm1::ShowProgress() { pg->show(); }
 
+void TForm1::HideProgress() { pg->hide(); }
+
 void TForm1::SetProgressMinimum(int32_t minimum) { pg->setMinimum(minimum); }
 
 void TForm1::SetProgressMaximum(int32_t maximum) { pg->setMaximum(maximum); }

@@ -39,6 +39,7 @@ class TForm1 : public QWidget, public FrontEnd {
 
   // FrontEnd.
   void ShowProgress() override;
+  void HideProgress() override;
   void SetProgressMinimum(int32_t minimum) override;
   void SetProgressMaximum(int32_t maximum) override;
   void SetProgressPosition(int32_t position) override;

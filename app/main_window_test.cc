@@ -121,6 +121,7 @@ class MainWindowTest : public QObject {
     Read();
     QCOMPARE(window_->height(), 124 + 4 * row);
     QCOMPARE(ticks.count(), 0);  // the program's own changes raise nothing
+    QVERIFY(window_->pg->isHidden());  // shown while the files load only
     QVERIFY(!window_->BitBtn1->isEnabled());
   }
 

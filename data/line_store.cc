@@ -75,7 +75,8 @@ void LineStore::Allocate(size_t size) {
   }
   ::madvise(memory, capacity_, MADV_HUGEPAGE);
   data_ = static_cast<char*>(memory);
-  starts_.reserve(size / 24 + 16);
+  // Reserved, untouched memory costs nothing; lines are rarely shorter.
+  starts_.reserve(size / 12 + 16);
   starts_.push_back(0);
 }
 
@@ -122,7 +123,7 @@ void LineStore::LoadBytes(std::string_view bytes) {
   FinishIndex(nul != nullptr ? static_cast<const char*>(nul) - data_ : bytes.size());
 }
 
-void LineStore::Load(const std::string& file_name) {
+void LineStore::Load(const std::string& file_name, Progress* progress) {
   Clear();
   const int fd = ::open(file_name.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) throw LoadError(file_name, errno);
@@ -132,14 +133,19 @@ void LineStore::Load(const std::string& file_name) {
   if (::fstat(fd, &info) != 0) throw LoadError(file_name, errno);
   if (S_ISDIR(info.st_mode)) throw LoadError(file_name, EISDIR);
 
-  ReadAndIndex(fd, S_ISREG(info.st_mode) ? static_cast<size_t>(info.st_size) : 65536, file_name);
+  ReadAndIndex(fd, S_ISREG(info.st_mode) ? static_cast<size_t>(info.st_size) : 65536, file_name, progress);
 }
 
-void LineStore::ReadAndIndex(int fd, size_t expected, const std::string& file_name) {
+void LineStore::ReadAndIndex(int fd, size_t expected, const std::string& file_name,
+                             Progress* progress) {
   // The size is a first guess: a file that grows while it is read, or one
   // whose size the system does not know, is read to its end all the same.
   if (expected > kMaxSize) throw LoadError(file_name, EFBIG);
   Allocate(expected);
+  if (progress != nullptr) {
+    progress->SetMinimum(0);
+    progress->SetMaximum(static_cast<int32_t>(expected));
+  }
   size_t size = 0;
   for (;;) {
     if (size == capacity_) {
@@ -164,6 +170,7 @@ void LineStore::ReadAndIndex(int fd, size_t expected, const std::string& file_na
     }
     size += static_cast<size_t>(got);
     IndexBreaks(size, false);
+    if (progress != nullptr) progress->SetPosition(static_cast<int64_t>(size));
   }
   FinishIndex(size);
 }

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "data/progress.h"
+
 namespace zestawnica {
 
 class LineStore {
@@ -17,10 +19,11 @@ class LineStore {
   LineStore& operator=(const LineStore&) = delete;
   ~LineStore();
 
-  // Empties the store, then reads the whole file file_name into it. Throws
-  // LoadError, with the operating system's reason, when the file cannot be
-  // opened or read; the store is then empty.
-  void Load(const std::string& file_name);
+  // Empties the store, then reads the whole file file_name into it,
+  // reporting to progress, when given, the file's size as the maximum and
+  // the bytes read so far. Throws LoadError, with the operating system's
+  // reason, when the file cannot be opened or read; the store is then empty.
+  void Load(const std::string& file_name, Progress* progress = nullptr);
 
   // Replaces the content by the lines of bytes, as Load does for a file.
   void LoadBytes(std::string_view bytes);
@@ -51,7 +54,7 @@ class LineStore {
   void Grow(size_t capacity);
   // Reads the whole of fd, cutting it into lines as it comes, while each
   // part is still in the cache. A NUL byte ends the text.
-  void ReadAndIndex(int fd, size_t expected, const std::string& file_name);
+  void ReadAndIndex(int fd, size_t expected, const std::string& file_name, Progress* progress);
   // Records the line breaks of the buffer from scanned_ up to end: each line
   // ends at CR LF, CR or LF (an LF followed by a CR being two breaks). A CR
   // as the last byte waits for the byte after it unless the text ends at

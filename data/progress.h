@@ -11,6 +11,7 @@ class ProgressBar {
  public:
   virtual ~ProgressBar() = default;
   virtual void ShowProgress() = 0;
+  virtual void HideProgress() = 0;
   virtual void SetProgressMinimum(int32_t minimum) = 0;
   virtual void SetProgressMaximum(int32_t maximum) = 0;
   virtual void SetProgressPosition(int32_t position) = 0;
@@ -28,6 +29,9 @@ class Progress {
 
   void Show() {
     if (bar_ != nullptr) bar_->ShowProgress();
+  }
+  void Hide() {
+    if (bar_ != nullptr) bar_->HideProgress();
   }
   void SetMinimum(int32_t minimum);
   void SetMaximum(int32_t maximum);

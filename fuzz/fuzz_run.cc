@@ -20,6 +20,7 @@ namespace {
 class SilentFrontEnd : public zestawnica::FrontEnd {
  public:
   void ShowProgress() override {}
+  void HideProgress() override {}
   void SetProgressMinimum(int32_t) override {}
   void SetProgressMaximum(int32_t) override {}
   void SetProgressPosition(int32_t) override {}

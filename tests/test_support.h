@@ -43,6 +43,7 @@ class RecordingFrontEnd : public FrontEnd {
   };
 
   void ShowProgress() override { progress_shown = true; }
+  void HideProgress() override { progress_shown = false; }
   void SetProgressMinimum(int32_t minimum) override { progress_minimum = minimum; }
   void SetProgressMaximum(int32_t maximum) override { progress_maximum = maximum; }
   void SetProgressPosition(int32_t position) override { positions.push_back(position); }
