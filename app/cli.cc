@@ -7,6 +7,7 @@
 #include "app/commands.h"
 #include "app/front_end.h"
 #include "funkcje/cp1250.h"
+#include "stats/report.h"
 
 namespace zestawnica {
 
@@ -39,7 +40,7 @@ constexpr const char* kHelp =
 struct Options {
   std::string parcels = "Dzialki.edz";
   std::string points = "Punkty.acs";
-  std::string output = std::string("wkz_zestawnica.txt");
+  std::string output = std::string(kReportName);
   std::vector<std::string> attributes;
   bool all_attributes = false;
   bool list = false;

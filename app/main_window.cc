@@ -130,15 +130,11 @@ void TForm1::FormCreate(const QString& program_path) {
 }
 
 void TForm1::BitBtn2Click() {
-  // Until both files are read, the dictionaries of the rows are released:
-  // "Statystyka" stays off so nothing reaches them.
-  reading_valid_ = false;
-  if (!ReadFiles(data_, *this, LoadName(fnd), LoadName(fnp))) {
-    BitBtn1->setEnabled(false);
-    return;
-  }
-  reading_valid_ = true;
-  BitBtn1->setEnabled(false);  // the new rows are all unticked
+  // "Statystyka" goes off either way: after a file that could not be
+  // loaded the rows' dictionaries are released, and until a reading
+  // succeeds nothing may reach them; after a reading every row is unticked.
+  reading_valid_ = ReadFiles(data_, *this, LoadName(fnd), LoadName(fnp));
+  BitBtn1->setEnabled(false);
 }
 
 void TForm1::BitBtn1Click() {
