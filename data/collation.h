@@ -67,28 +67,46 @@ inline uint64_t FoldCase(uint64_t w) {
 
 }  // namespace word
 
-// Whether every byte of key is printable ASCII (32 to 126); if so, stores
-// in *hash a hash of key folded to lower case. For such keys the
-// collator's equality is exactly equality after folding ASCII letter case,
-// which this hash and FoldedEqual compute without the collator.
-inline bool FastKeyHash(std::string_view key, uint32_t* hash) {
+// A printable ASCII key (bytes 32 to 126) in the form the keyed stores
+// find it by. For such keys the collator's equality is exactly equality
+// after folding ASCII letter case, which this form and FoldedEqual compute
+// without the collator.
+struct FastKey {
+  // The first eight bytes folded to lower case, zeros behind a shorter key.
+  // Printable keys hold no zero byte, so for keys of up to seven bytes equal
+  // words mean equal keys.
+  uint64_t first;
+  uint32_t hash;  // of the whole key folded to lower case
+};
+
+// Whether every byte of key is printable ASCII; if so, stores its fast form
+// in *fast.
+inline bool MakeFastKey(std::string_view key, FastKey* fast) {
   const char* p = key.data();
   size_t n = key.size();
   uint64_t h = key.size() * 0x9E3779B97F4A7C15ULL;
+  fast->first = 0;
+  bool first = true;
   for (; n >= 8; p += 8, n -= 8) {
     const uint64_t w = word::Load(p);
     if (!word::AllPrintable(w)) return false;
-    h = (h ^ word::FoldCase(w)) * 0xFF51AFD7ED558CCDULL;
+    const uint64_t folded = word::FoldCase(w);
+    if (first) fast->first = folded;
+    first = false;
+    h = (h ^ folded) * 0xFF51AFD7ED558CCDULL;
   }
   if (n != 0) {
     const uint64_t w = word::LoadTail(p, n, ' ');
     if (!word::AllPrintable(w)) return false;
-    h = (h ^ word::FoldCase(w)) * 0xFF51AFD7ED558CCDULL;
+    // The blanks that filled the check become zeros again.
+    const uint64_t folded = word::FoldCase(w) & (~0ULL >> (64 - 8 * n));
+    if (first) fast->first = folded;
+    h = (h ^ folded) * 0xFF51AFD7ED558CCDULL;
   }
   h ^= h >> 33;
   h *= 0xC4CEB9FE1A85EC53ULL;
   h ^= h >> 29;
-  *hash = static_cast<uint32_t>(h);
+  fast->hash = static_cast<uint32_t>(h);
   return true;
 }
 

@@ -50,8 +50,8 @@ TEST(CollationTest, FastKeysArePrintableAsciiOnly) {
       {"a\tb", false},     {"abc\x7f", false},    {"0123456789abcdef\x1f", false},
       {"\xB3", false},     {"01234567\x85", false}, {std::string("ab\0", 3), false},
   };
-  uint32_t hash;
-  for (const auto& [key, fast] : cases) EXPECT_EQ(FastKeyHash(key, &hash), fast) << "[" << key << "]";
+  FastKey form;
+  for (const auto& [key, fast] : cases) EXPECT_EQ(MakeFastKey(key, &form), fast) << "[" << key << "]";
 }
 
 // The keyed stores find printable ASCII keys by folding letter case instead
@@ -70,11 +70,13 @@ TEST(CollationTest, FoldingAgreesWithTheCollatorOnPrintableAscii) {
     for (char& c : b) {
       if (i % 4 == 1 && random() % 2) c = static_cast<char>(std::toupper(c));
     }
-    uint32_t hash_a;
-    uint32_t hash_b;
-    ASSERT_TRUE(FastKeyHash(a, &hash_a) && FastKeyHash(b, &hash_b));
-    ASSERT_EQ(FoldedEqual(a, b), CollationCompare(a, b) == 0) << "[" << a << "] vs [" << b << "]";
-    if (FoldedEqual(a, b)) ASSERT_EQ(hash_a, hash_b);
+    FastKey fast_a;
+    FastKey fast_b;
+    ASSERT_TRUE(MakeFastKey(a, &fast_a) && MakeFastKey(b, &fast_b));
+    const bool equal = CollationCompare(a, b) == 0;
+    ASSERT_EQ(FoldedEqual(a, b), equal) << "[" << a << "] vs [" << b << "]";
+    if (a.size() < 8) ASSERT_EQ(fast_a.first == fast_b.first && b.size() < 8, equal);
+    if (equal) ASSERT_EQ(fast_a.hash, fast_b.hash);
   }
 }
 

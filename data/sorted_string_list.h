@@ -32,11 +32,29 @@ class KeyIndex {
   KeyIndex& operator=(KeyIndex&&) = default;
 
   // The number of the key equal to key, or kAbsent.
-  uint32_t Find(std::string_view key) const;
+  uint32_t Find(std::string_view key) const {
+    FastKey fast;
+    if (MakeFastKey(key, &fast)) {
+      const uint32_t number = FindFast(key, fast);
+      // A printable key may still equal a held key with other bytes (a
+      // control byte the collator ignores, say): only then ask the collator.
+      if (number != kAbsent || !holds_slow_keys_) return number;
+    }
+    return FindSlow(key);
+  }
 
   // The number of the key equal to key, adding key when none is held;
   // *added tells which. A held key keeps its own text.
-  uint32_t Insert(std::string_view key, bool* added);
+  uint32_t Insert(std::string_view key, bool* added) {
+    FastKey fast;
+    if (MakeFastKey(key, &fast)) {
+      const uint32_t number = FindFast(key, fast);
+      *added = number == kAbsent;
+      if (!*added) return number;
+      if (!holds_slow_keys_) return Append(key, &fast, std::string());
+    }
+    return InsertSlow(key, added);
+  }
 
   uint32_t size() const { return static_cast<uint32_t>(keys_.size()); }
   const std::string& key(uint32_t number) const { return keys_[number]; }
@@ -45,30 +63,43 @@ class KeyIndex {
   // IndexError for a position outside 0 to size() - 1.
   uint32_t AtPosition(int64_t position) const;
 
-  // Starts loading the memory that finding key will read, so that a
-  // caller who knows its next keys ahead overlaps their cache misses.
-  void Prefetch(std::string_view key) const {
-    uint32_t hash;
-    if (!fast_.empty() && FastKeyHash(key, &hash)) __builtin_prefetch(&fast_[hash & (fast_.size() - 1)]);
-  }
-
   // Prepares room for count keys.
   void Reserve(size_t count);
 
   void Clear();
 
  private:
+  // A printable key in the open-addressing table.
   struct Slot {
-    uint32_t number;
-    uint32_t hash;
+    uint64_t first;   // FastKey::first
+    uint32_t number;  // kAbsent for an empty slot
+    uint32_t hash;    // FastKey::hash
   };
 
-  uint32_t FindFast(std::string_view key, uint32_t hash) const;
-  void AddFast(uint32_t number, uint32_t hash);
+  // The number of the printable key equal to key, found by its fast form.
+  uint32_t FindFast(std::string_view key, const FastKey& fast) const {
+    if (fast_.empty()) return kAbsent;
+    const size_t mask = fast_.size() - 1;
+    for (size_t i = fast.hash & mask;; i = (i + 1) & mask) {
+      const Slot& slot = fast_[i];
+      if (slot.number == kAbsent) return kAbsent;
+      if (slot.hash == fast.hash && slot.first == fast.first &&
+          (key.size() < 8 || FoldedEqual(keys_[slot.number], key))) {
+        return slot.number;
+      }
+    }
+  }
+
+  // Find and Insert for keys that the fast table alone cannot settle.
+  uint32_t FindSlow(std::string_view key) const;
+  uint32_t InsertSlow(std::string_view key, bool* added);
+  // Finds key through the sort-key table; stores its sort key in *sort_key.
+  uint32_t FindBySortKey(std::string_view key, std::string* sort_key) const;
+  // Adds key as the next number; fast is its fast form, or nullptr for a key
+  // that is not printable; sort_key its sort key, or empty when not known.
+  uint32_t Append(std::string_view key, const FastKey* fast, std::string sort_key);
+  void AddFast(uint32_t number, const FastKey& fast);
   void GrowFast();
-  // Finds a key that is not printable ASCII, or a printable one missed by the
-  // fast table; stores its sort key in *sort_key.
-  uint32_t FindSlow(std::string_view key, std::string* sort_key) const;
   void BuildSortKeyTable() const;
 
   std::vector<std::string> keys_;
@@ -141,9 +172,6 @@ class SortedStringList {
   void ForEach(F&& f) {
     for (uint32_t number = 0; number < index_.size(); ++number) f(index_.key(number), objects_[number]);
   }
-
-  // Starts loading what finding key will read (see KeyIndex::Prefetch).
-  void Prefetch(std::string_view key) const { index_.Prefetch(key); }
 
   void Reserve(size_t count) {
     index_.Reserve(count);

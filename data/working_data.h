@@ -13,12 +13,9 @@
 
 #include "data/line_store.h"
 #include "data/sorted_string_list.h"
+#include "data/tasl.h"
 
 namespace zestawnica {
-
-// A growable array of 32-bit integers: the counters of a code, one per
-// district index, or the ascending district indexes of one point.
-using TaSL = std::vector<int32_t>;
 
 // What a code dictionary holds for one code.
 struct TDane {

@@ -48,9 +48,6 @@ void ReadParcels(const LineStore& lines, DistrictIndex& districts, PointMembersh
 
     p += 2;
     const int32_t count = StrToInt(Trim(lines.Line(p)));
-    for (int64_t ahead = p + 1; ahead <= p + count && ahead < lines.Count(); ++ahead) {
-      points.Prefetch(TextBefore(Trim(lines.Line(ahead)), ' '));
-    }
     for (int32_t i = 0; i < count; ++i) {
       ++p;
       AddDistrict(points.FindOrAdd(TextBefore(Trim(lines.Line(p)), ' '), &added), district);

@@ -45,7 +45,7 @@ void WriteBlock(const AttributeEntry& entry, const DistrictIndex& districts, Rep
     std::string row = TextCell(key);
     int32_t row_sum = 0;
     for (size_t column = 0; column < codes.size(); ++column) {
-      const int32_t count = codes[column].second->Counts.at(district);
+      const int32_t count = codes[column].second->Counts[district];
       row_sum = Add(row_sum, count);
       column_sums[column] = Add(column_sums[column], count);
       row += NumberCell(count);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "data/collation.h"
 #include "funkcje/pad_left.h"
 #include "funkcje/split_string.h"
 #include "funkcje/text.h"
@@ -12,7 +13,48 @@ namespace zestawnica {
 namespace {
 
 constexpr int32_t kCodeWidth = 10;
-constexpr int32_t kLookAhead = 8;
+
+// Finds the code records of one ticked attribute by the values of its
+// field. Values repeat from record to record, and the same bytes always
+// find the same record, so the answers for the short values met so far are
+// kept and compared as whole words before the dictionary is asked.
+class ValueLookup {
+ public:
+  explicit ValueLookup(AttributeEntry* entry) : entry_(entry) {}
+
+  AttributeEntry* entry() const { return entry_; }
+
+  // The record of the code that value (a field as split) names, or nullptr
+  // when it names none or the attribute has no dictionary.
+  TDane* Find(std::string_view value) {
+    if (value.size() >= 8) return FindInDictionary(value);
+    const uint64_t bytes = word::LoadTail(value.data(), value.size(), 0);
+    for (const Seen& seen : seen_) {
+      if (seen.bytes == bytes && seen.size == value.size()) return seen.dane;
+    }
+    TDane* dane = FindInDictionary(value);
+    if (seen_.size() < kMaxSeen) seen_.push_back(Seen{bytes, value.size(), dane});
+    return dane;
+  }
+
+ private:
+  struct Seen {
+    uint64_t bytes;  // the value, zeros behind it
+    size_t size;
+    TDane* dane;
+  };
+  static constexpr size_t kMaxSeen = 32;
+
+  TDane* FindInDictionary(std::string_view value) {
+    if (entry_->dictionary == nullptr) return nullptr;
+    PadLeftTo(value, kCodeWidth, ' ', &key_);
+    return entry_->dictionary->Find(key_);
+  }
+
+  AttributeEntry* entry_;
+  std::vector<Seen> seen_;
+  std::string key_;
+};
 
 }  // namespace
 
@@ -29,23 +71,16 @@ void ResetCounts(Catalogue& catalogue, int32_t district_count) {
 void TallyPoints(WorkingData& data, const PointMembership& points, ReportFile& report,
                  Progress& progress) {
   const int32_t field_count = data.catalogue.Count();
-  std::vector<std::pair<size_t, AttributeEntry*>> ticked;  // field index, entry
+  std::vector<std::pair<size_t, ValueLookup>> ticked;  // field index, its codes
   for (int32_t position = 0; position < field_count; ++position) {
     AttributeEntry& entry = data.catalogue.entry(position);
-    if (entry.ticked) ticked.emplace_back(position, &entry);
+    if (entry.ticked) ticked.emplace_back(position, ValueLookup(&entry));
   }
 
   std::vector<std::string_view> fields;
   std::string unquoted;
-  std::string key;
   for (; data.LineCursor < data.PointLines.Count(); ++data.LineCursor) {
     progress.SetPosition(data.LineCursor);
-    // Point lookups miss the cache; asking for a later record's point now
-    // overlaps the misses. A quoted point number is only a worse guess.
-    if (data.LineCursor + kLookAhead < data.PointLines.Count()) {
-      const std::string_view later = Trim(data.PointLines.Line(data.LineCursor + kLookAhead));
-      points.Prefetch(later.substr(0, later.find(',')));
-    }
     const std::string_view record = data.PointLines.Line(data.LineCursor);
     SplitFields(",", RemoveQuotes(Trim(record), &unquoted), field_count, &fields);
     const TaSL* districts = points.Find(fields[0]);
@@ -53,14 +88,10 @@ void TallyPoints(WorkingData& data, const PointMembership& points, ReportFile& r
       report.WriteLine({record});
       continue;
     }
-    for (const auto& [field, entry] : ticked) {
-      TDane* dane = nullptr;
-      if (field < fields.size() && entry->dictionary != nullptr) {
-        PadLeftTo(fields[field], kCodeWidth, ' ', &key);
-        dane = entry->dictionary->Find(key);
-      }
+    for (auto& [field, codes] : ticked) {
+      TDane* dane = field < fields.size() ? codes.Find(fields[field]) : nullptr;
       if (dane == nullptr) {
-        report.WriteLine({record, kBadValue, entry->name});
+        report.WriteLine({record, kBadValue, codes.entry()->name});
         continue;
       }
       for (const int32_t district : *districts) ++dane->Counts[district];

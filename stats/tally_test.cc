@@ -88,7 +88,8 @@ TEST_F(TallyTest, DiagnosticLinesInRecordOrder) {
                              "B,1 ,7",          // trailing blank: another value
                              "C,\"9\"",         // no field for KOD
                              "A,12345678901,7", // longer than 10 and no code
-                             "B,1,7"}) {
+                             "B,1,7",
+                             "C,5,7"}) {          // a bad value met again
     lines.push_back(record);
   }
   Tally(kTwoDistricts, lines, {1, 2});
@@ -101,9 +102,10 @@ TEST_F(TallyTest, DiagnosticLinesInRecordOrder) {
             "B,1 ,7 b\xB3" "edna warto\x9C\xE6 ZNAK\r\n"
             "C,\"9\" b\xB3" "edna warto\x9C\xE6 ZNAK\r\n"
             "C,\"9\" b\xB3" "edna warto\x9C\xE6 KOD\r\n"
-            "A,12345678901,7 b\xB3" "edna warto\x9C\xE6 ZNAK\r\n");
+            "A,12345678901,7 b\xB3" "edna warto\x9C\xE6 ZNAK\r\n"
+            "C,5,7 b\xB3" "edna warto\x9C\xE6 ZNAK\r\n");
   EXPECT_EQ(Counts(1, "         1"), (TaSL{1, 1}));
-  EXPECT_EQ(Counts(2, "         7"), (TaSL{3, 2}));
+  EXPECT_EQ(Counts(2, "         7"), (TaSL{3, 3}));
 }
 
 TEST_F(TallyTest, LastFieldTakesTheRestAndUntickedIsNotCounted) {
