@@ -86,11 +86,6 @@ uint32_t KeyIndex::AtPosition(int64_t position) const {
   return order_[position];
 }
 
-void KeyIndex::Reserve(size_t count) {
-  keys_.reserve(count);
-  while (2 * count > fast_.size()) GrowFast();
-}
-
 void KeyIndex::Clear() { *this = KeyIndex(); }
 
 }  // namespace zestawnica

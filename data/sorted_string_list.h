@@ -63,9 +63,6 @@ class KeyIndex {
   // IndexError for a position outside 0 to size() - 1.
   uint32_t AtPosition(int64_t position) const;
 
-  // Prepares room for count keys.
-  void Reserve(size_t count);
-
   void Clear();
 
  private:
@@ -171,11 +168,6 @@ class SortedStringList {
   template <typename F>
   void ForEach(F&& f) {
     for (uint32_t number = 0; number < index_.size(); ++number) f(index_.key(number), objects_[number]);
-  }
-
-  void Reserve(size_t count) {
-    index_.Reserve(count);
-    objects_.reserve(count);
   }
 
   // Removes every entry.
