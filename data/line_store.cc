@@ -149,10 +149,7 @@ void LineStore::ReadAndIndex(int fd, size_t expected, const std::string& file_na
   size_t size = 0;
   for (;;) {
     if (size == capacity_) {
-      if (capacity_ > kMaxSize) {
-        Clear();
-        throw LoadError(file_name, EFBIG);
-      }
+      if (size > kMaxSize) break;  // too large: refused below
       Grow(2 * capacity_);
     }
     const ssize_t got = ::read(fd, data_ + size, std::min(capacity_ - size, kReadSize));
@@ -171,6 +168,10 @@ void LineStore::ReadAndIndex(int fd, size_t expected, const std::string& file_na
     size += static_cast<size_t>(got);
     IndexBreaks(size, false);
     if (progress != nullptr) progress->SetPosition(static_cast<int64_t>(size));
+  }
+  if (size > kMaxSize) {
+    Clear();
+    throw LoadError(file_name, EFBIG);
   }
   FinishIndex(size);
 }
