@@ -7,6 +7,17 @@
 
 namespace zestawnica {
 
+void KeyIndex::AddNumber(uint32_t value, uint32_t number) {
+  const uint32_t page = value >> kPageBits;
+  if (page >= number_pages_.size()) number_pages_.resize(page + 1);
+  std::unique_ptr<uint32_t[]>& numbers = number_pages_[page];
+  if (numbers == nullptr) {
+    numbers.reset(new uint32_t[1u << kPageBits]);
+    std::fill(numbers.get(), numbers.get() + (1u << kPageBits), kAbsent);
+  }
+  numbers[value & ((1u << kPageBits) - 1)] = number;
+}
+
 void KeyIndex::AddFast(uint32_t number, const FastKey& fast) {
   if (2 * (fast_count_ + 1) > fast_.size()) GrowFast();
   const size_t mask = fast_.size() - 1;
@@ -54,15 +65,18 @@ uint32_t KeyIndex::InsertSlow(std::string_view key, bool* added) {
   const uint32_t number = FindBySortKey(key, &sort_key);
   *added = number == kAbsent;
   if (!*added) return number;
-  FastKey fast;
-  return Append(key, MakeFastKey(key, &fast) ? &fast : nullptr, std::move(sort_key));
+  return Append(key, std::move(sort_key));
 }
 
-uint32_t KeyIndex::Append(std::string_view key, const FastKey* fast, std::string sort_key) {
+uint32_t KeyIndex::Append(std::string_view key, std::string sort_key) {
   const uint32_t number = static_cast<uint32_t>(keys_.size());
   keys_.emplace_back(key);
-  if (fast != nullptr) {
-    AddFast(number, *fast);
+  uint32_t value;
+  FastKey fast;
+  if (IsNumberKey(key, &value)) {
+    AddNumber(value, number);
+  } else if (MakeFastKey(key, &fast)) {
+    AddFast(number, fast);
   } else {
     holds_slow_keys_ = true;
   }

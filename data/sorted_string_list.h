@@ -6,6 +6,7 @@
 #define ZESTAWNICA_DATA_SORTED_STRING_LIST_H_
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -17,10 +18,15 @@
 namespace zestawnica {
 
 // The keys of a keyed store, numbered 0, 1, 2... in the order they were
-// added, with hashed lookup by the collation's equality and the key order
-// on demand. Printable ASCII keys are found through a table of folded
-// keys; every other key through a table of collator sort keys, which is
-// built (for every key held) the first time such a key is met.
+// added, with lookup by the collation's equality and the key order on
+// demand. Each key is found by the first of three ways that fits it:
+// - a decimal number below 2^22 without leading zeros (the usual point
+//   number) by its value, in pages of a direct table, which keeps keys
+//   met together close in memory; no other key equals such a number under
+//   the collation but through ignorable bytes, which the third way covers;
+// - any other printable ASCII key through a hash table of folded keys;
+// - every other key through a table of collator sort keys, which is built
+//   (for every key held) the first time such a key is met.
 class KeyIndex {
  public:
   static constexpr uint32_t kAbsent = UINT32_MAX;
@@ -33,25 +39,21 @@ class KeyIndex {
 
   // The number of the key equal to key, or kAbsent.
   uint32_t Find(std::string_view key) const {
-    FastKey fast;
-    if (MakeFastKey(key, &fast)) {
-      const uint32_t number = FindFast(key, fast);
-      // A printable key may still equal a held key with other bytes (a
-      // control byte the collator ignores, say): only then ask the collator.
-      if (number != kAbsent || !holds_slow_keys_) return number;
-    }
+    uint32_t number;
+    // A printable key may still equal a held key with other bytes (a
+    // control byte the collator ignores, say): only then ask the collator.
+    if (FindPrintable(key, &number) && (number != kAbsent || !holds_slow_keys_)) return number;
     return FindSlow(key);
   }
 
   // The number of the key equal to key, adding key when none is held;
   // *added tells which. A held key keeps its own text.
   uint32_t Insert(std::string_view key, bool* added) {
-    FastKey fast;
-    if (MakeFastKey(key, &fast)) {
-      const uint32_t number = FindFast(key, fast);
+    uint32_t number;
+    if (FindPrintable(key, &number)) {
       *added = number == kAbsent;
       if (!*added) return number;
-      if (!holds_slow_keys_) return Append(key, &fast, std::string());
+      if (!holds_slow_keys_) return Append(key, std::string());
     }
     return InsertSlow(key, added);
   }
@@ -73,6 +75,43 @@ class KeyIndex {
     uint32_t hash;    // FastKey::hash
   };
 
+  static constexpr uint32_t kPageBits = 10;
+  static constexpr uint32_t kNumberLimit = 1u << 22;
+
+  // Whether key is a decimal number below kNumberLimit without leading
+  // zeros; if so, stores it in *value.
+  static bool IsNumberKey(std::string_view key, uint32_t* value) {
+    if (key.empty() || key.size() > 7 || (key[0] == '0' && key.size() > 1)) return false;
+    uint32_t v = 0;
+    for (char c : key) {
+      if (c < '0' || c > '9') return false;
+      v = v * 10 + (c - '0');
+    }
+    *value = v;
+    return v < kNumberLimit;
+  }
+
+  // The number of the number key of value, or kAbsent.
+  uint32_t FindNumber(uint32_t value) const {
+    const uint32_t page = value >> kPageBits;
+    if (page >= number_pages_.size() || number_pages_[page] == nullptr) return kAbsent;
+    return number_pages_[page][value & ((1u << kPageBits) - 1)];
+  }
+
+  // Whether key is printable ASCII; if so, stores in *number the number of
+  // the key found for it by the first two ways, or kAbsent.
+  bool FindPrintable(std::string_view key, uint32_t* number) const {
+    uint32_t value;
+    if (IsNumberKey(key, &value)) {
+      *number = FindNumber(value);
+      return true;
+    }
+    FastKey fast;
+    if (!MakeFastKey(key, &fast)) return false;
+    *number = FindFast(key, fast);
+    return true;
+  }
+
   // The number of the printable key equal to key, found by its fast form.
   uint32_t FindFast(std::string_view key, const FastKey& fast) const {
     if (fast_.empty()) return kAbsent;
@@ -92,14 +131,17 @@ class KeyIndex {
   uint32_t InsertSlow(std::string_view key, bool* added);
   // Finds key through the sort-key table; stores its sort key in *sort_key.
   uint32_t FindBySortKey(std::string_view key, std::string* sort_key) const;
-  // Adds key as the next number; fast is its fast form, or nullptr for a key
-  // that is not printable; sort_key its sort key, or empty when not known.
-  uint32_t Append(std::string_view key, const FastKey* fast, std::string sort_key);
+  // Adds key as the next number; sort_key is its sort key, or empty when
+  // not known.
+  uint32_t Append(std::string_view key, std::string sort_key);
+  void AddNumber(uint32_t value, uint32_t number);
   void AddFast(uint32_t number, const FastKey& fast);
   void GrowFast();
   void BuildSortKeyTable() const;
 
   std::vector<std::string> keys_;
+  // Pages of 2^kPageBits numbers, by value; absent pages hold no key.
+  std::vector<std::unique_ptr<uint32_t[]>> number_pages_;
   std::vector<Slot> fast_;  // open addressing; capacity a power of two
   uint32_t fast_count_ = 0;
   bool holds_slow_keys_ = false;

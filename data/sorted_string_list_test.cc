@@ -77,6 +77,26 @@ TEST(SortedStringListTest, FastAndCollatedKeysMeet) {
   }
 }
 
+// Plain numbers take a way of their own; every key stays itself.
+TEST(SortedStringListTest, NumbersAndLookalikes) {
+  SortedStringList<int> list;
+  const std::string keys[] = {"0", "12", "012", "12 ", " 12", "1a", "4194303", "4194304",
+                              "9999999", "12345678", "00", "A12"};
+  for (int i = 0; i < static_cast<int>(std::size(keys)); ++i) EXPECT_TRUE(list.Add(keys[i], i)) << keys[i];
+  for (int i = 0; i < static_cast<int>(std::size(keys)); ++i) {
+    ASSERT_NE(list.Find(keys[i]), nullptr) << keys[i];
+    EXPECT_EQ(*list.Find(keys[i]), i) << keys[i];
+  }
+  EXPECT_EQ(*list.Find("1A"), 5);
+  EXPECT_EQ(*list.Find("a12"), 11);
+  EXPECT_EQ(list.Find("13"), nullptr);
+  EXPECT_EQ(list.Find("4194305"), nullptr);
+  // Order by the collation, not by value: the blank first.
+  EXPECT_EQ(list.Key(0), " 12");
+  EXPECT_EQ(list.Key(1), "0");
+  EXPECT_EQ(list.Key(2), "00");
+}
+
 TEST(SortedStringListTest, ManyKeysAndClear) {
   SortedStringList<int> list;
   for (int i = 0; i < 100000; ++i) list.Add(std::to_string(i), i);
