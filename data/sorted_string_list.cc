@@ -55,6 +55,24 @@ uint32_t KeyIndex::FindBySortKey(std::string_view key, std::string* sort_key) co
   return found == by_sort_key_.end() ? kAbsent : found->second;
 }
 
+uint32_t KeyIndex::FindOther(std::string_view key) const {
+  uint32_t number;
+  // A printable key may still equal a held key with other bytes (a control
+  // byte the collator ignores, say): only then ask the collator.
+  if (FindPrintable(key, &number) && (number != kAbsent || !holds_slow_keys_)) return number;
+  return FindSlow(key);
+}
+
+uint32_t KeyIndex::InsertOther(std::string_view key, bool* added) {
+  uint32_t number;
+  if (FindPrintable(key, &number)) {
+    *added = number == kAbsent;
+    if (!*added) return number;
+    if (!holds_slow_keys_) return Append(key, std::string());
+  }
+  return InsertSlow(key, added);
+}
+
 uint32_t KeyIndex::FindSlow(std::string_view key) const {
   std::string sort_key;
   return FindBySortKey(key, &sort_key);

@@ -37,25 +37,29 @@ class KeyIndex {
   KeyIndex(KeyIndex&&) = default;
   KeyIndex& operator=(KeyIndex&&) = default;
 
-  // The number of the key equal to key, or kAbsent.
+  // The number of the key equal to key, or kAbsent. A held number key is
+  // found here; everything else beside.
   uint32_t Find(std::string_view key) const {
-    uint32_t number;
-    // A printable key may still equal a held key with other bytes (a
-    // control byte the collator ignores, say): only then ask the collator.
-    if (FindPrintable(key, &number) && (number != kAbsent || !holds_slow_keys_)) return number;
-    return FindSlow(key);
+    uint32_t value;
+    if (IsNumberKey(key, &value)) {
+      const uint32_t number = FindNumber(value);
+      if (number != kAbsent) return number;
+    }
+    return FindOther(key);
   }
 
   // The number of the key equal to key, adding key when none is held;
   // *added tells which. A held key keeps its own text.
   uint32_t Insert(std::string_view key, bool* added) {
-    uint32_t number;
-    if (FindPrintable(key, &number)) {
-      *added = number == kAbsent;
-      if (!*added) return number;
-      if (!holds_slow_keys_) return Append(key, std::string());
+    uint32_t value;
+    if (IsNumberKey(key, &value)) {
+      const uint32_t number = FindNumber(value);
+      if (number != kAbsent) {
+        *added = false;
+        return number;
+      }
     }
-    return InsertSlow(key, added);
+    return InsertOther(key, added);
   }
 
   uint32_t size() const { return static_cast<uint32_t>(keys_.size()); }
@@ -126,7 +130,10 @@ class KeyIndex {
     }
   }
 
-  // Find and Insert for keys that the fast table alone cannot settle.
+  // Find and Insert for what the direct table does not settle.
+  uint32_t FindOther(std::string_view key) const;
+  uint32_t InsertOther(std::string_view key, bool* added);
+  // Find and Insert for keys that only the collator settles.
   uint32_t FindSlow(std::string_view key) const;
   uint32_t InsertSlow(std::string_view key, bool* added);
   // Finds key through the sort-key table; stores its sort key in *sort_key.

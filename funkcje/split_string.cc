@@ -1,19 +1,8 @@
 #include "funkcje/split_string.h"
 
+#include "funkcje/text.h"
+
 namespace zestawnica {
-
-namespace {
-
-// The position of the first byte c at or after from, or npos. Fields are
-// short: a plain loop beats a library call per field.
-size_t FindByte(std::string_view text, char c, size_t from) {
-  for (size_t i = from; i < text.size(); ++i) {
-    if (text[i] == c) return i;
-  }
-  return std::string_view::npos;
-}
-
-}  // namespace
 
 void SplitFields(std::string_view delimiter, std::string_view text,
                  int32_t maximum, std::vector<std::string_view>* fields) {

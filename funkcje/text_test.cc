@@ -22,6 +22,19 @@ TEST(RemoveQuotesTest, RemovesEveryDoubleQuoteAndNothingElse) {
   EXPECT_EQ(RemoveQuotes(plain, &storage).data(), plain.data());  // no copy
 }
 
+TEST(FindByteTest, FindsTheFirstAtAnyDistance) {
+  for (size_t length : {0, 1, 15, 16, 17, 40}) {
+    for (size_t at = 0; at <= length; ++at) {
+      std::string text(length, 'a');
+      if (at < length) text[at] = ',';
+      if (at + 1 < length) text[at + 1] = ',';
+      const size_t expected = at < length ? at : std::string_view::npos;
+      EXPECT_EQ(FindByte(text, ','), expected) << length << " " << at;
+      if (at < length) EXPECT_EQ(FindByte(text, ',', at + 1), at + 1 < length ? at + 1 : std::string_view::npos);
+    }
+  }
+}
+
 TEST(StrToIntTest, AcceptedForms) {
   const std::pair<std::string, int32_t> cases[] = {
       {"0", 0},          {"42", 42},          {"+42", 42},        {"-42", -42},

@@ -14,12 +14,10 @@ namespace {
 constexpr int32_t kDistrictWidth = 4;
 
 // The text of line before the first occurrence of stop, or empty when
-// stop does not occur. Lines are short: a plain loop beats a library call.
+// stop does not occur.
 std::string_view TextBefore(std::string_view line, char stop) {
-  for (size_t at = 0; at < line.size(); ++at) {
-    if (line[at] == stop) return line.substr(0, at);
-  }
-  return std::string_view();
+  const size_t at = FindByte(line, stop);
+  return at == std::string_view::npos ? std::string_view() : line.substr(0, at);
 }
 
 // Adds district to the ascending list, once. Records come district by
