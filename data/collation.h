@@ -42,7 +42,7 @@ inline uint64_t LoadTail(const char* p, size_t n, unsigned char fill) {
     word |= static_cast<uint64_t>(static_cast<unsigned char>(*p)) << shift;
     shift += 8;
   }
-  return shift == 64 ? word : word | (kOnes * fill) << shift;
+  return word | (kOnes * fill) << shift;
 }
 
 inline uint64_t Load(const char* p) {
