@@ -83,9 +83,9 @@ row=$(((grown - start_height) / rows))
 # The fourth row (ZRD) becomes current by a click on its name, then the
 # space bar ticks it.
 xdotool mousemove --window "$window" 120 $((start_height + 3 * row + row / 2)) click 1
-sleep 0.3
+sleep 0.5
 xdotool key space
-sleep 0.3
+sleep 0.5
 
 # "Statystyka", then the closing box is confirmed with Enter.
 xdotool mousemove --window "$window" 497 41 click 1
