@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <new>
 #include <optional>
 
 #include "app/commands.h"
@@ -210,6 +211,9 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     err << "zestawnica-cli: " << error.message << "\n"
         << "Opis opcji: zestawnica-cli --help\n";
     return kExitUsage;
+  } catch (const std::bad_alloc&) {
+    err << "zestawnica-cli: za mało pamięci na te pliki.\n";
+    return kExitFailure;
   }
 }
 

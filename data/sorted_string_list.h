@@ -69,6 +69,11 @@ class KeyIndex {
   // IndexError for a position outside 0 to size() - 1.
   uint32_t AtPosition(int64_t position) const;
 
+  // Reserves room for count keys, so that the keys up to that count are
+  // added without moving the others. Reserved memory that is never used
+  // is never touched.
+  void Reserve(size_t count) { keys_.reserve(count); }
+
   void Clear();
 
  private:
@@ -217,6 +222,12 @@ class SortedStringList {
   template <typename F>
   void ForEach(F&& f) {
     for (uint32_t number = 0; number < index_.size(); ++number) f(index_.key(number), objects_[number]);
+  }
+
+  // Reserves room for count entries (see KeyIndex::Reserve).
+  void Reserve(size_t count) {
+    index_.Reserve(count);
+    objects_.reserve(count);
   }
 
   // Removes every entry.

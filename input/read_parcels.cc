@@ -12,6 +12,7 @@ namespace zestawnica {
 namespace {
 
 constexpr int32_t kDistrictWidth = 4;
+constexpr size_t kPointsReserved = size_t{1} << 24;
 
 // The text of line before the first occurrence of stop, or empty when
 // stop does not occur.
@@ -35,6 +36,11 @@ void AddDistrict(TaSL& list, int32_t district) {
 
 void ReadParcels(const LineStore& lines, DistrictIndex& districts, PointMembership& points,
                  Progress& progress) {
+  // Every point number stands on a line of its own: the number of lines
+  // bounds the number of points, and reserving it spares the stores from
+  // moving their entries as they grow. Beyond the largest registers (a
+  // region has some millions of points) they grow as usual.
+  points.Reserve(std::min<size_t>(lines.Count(), kPointsReserved));
   std::string key;
   bool added;
   for (int64_t p = 0; p < lines.Count();) {
