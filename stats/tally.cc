@@ -1,5 +1,7 @@
 #include "stats/tally.h"
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,11 +18,13 @@ constexpr int32_t kCodeWidth = 10;
 
 // Finds the code records of one ticked attribute by the values of its
 // field. Values repeat from record to record, and the same bytes always
-// find the same record, so the answers for the short values met so far are
-// kept and compared as whole words before the dictionary is asked.
+// find the same record, so the answers for short values are kept in a
+// small table indexed by the value's bytes, asked before the dictionary.
 class ValueLookup {
  public:
-  explicit ValueLookup(AttributeEntry* entry) : entry_(entry) {}
+  explicit ValueLookup(AttributeEntry* entry) : entry_(entry) {
+    seen_.fill(Seen{0, kNoValue, nullptr});
+  }
 
   AttributeEntry* entry() const { return entry_; }
 
@@ -29,21 +33,21 @@ class ValueLookup {
   TDane* Find(std::string_view value) {
     if (value.size() >= 8) return FindInDictionary(value);
     const uint64_t bytes = word::LoadTail(value.data(), value.size(), 0);
-    for (const Seen& seen : seen_) {
-      if (seen.bytes == bytes && seen.size == value.size()) return seen.dane;
+    Seen& seen = seen_[(bytes * 0x9E3779B97F4A7C15ULL) >> (64 - kSeenBits)];
+    if (seen.bytes != bytes || seen.size != value.size()) {
+      seen = Seen{bytes, value.size(), FindInDictionary(value)};
     }
-    TDane* dane = FindInDictionary(value);
-    if (seen_.size() < kMaxSeen) seen_.push_back(Seen{bytes, value.size(), dane});
-    return dane;
+    return seen.dane;
   }
 
  private:
   struct Seen {
     uint64_t bytes;  // the value, zeros behind it
-    size_t size;
+    size_t size;     // kNoValue while the place is empty
     TDane* dane;
   };
-  static constexpr size_t kMaxSeen = 32;
+  static constexpr int kSeenBits = 6;
+  static constexpr size_t kNoValue = SIZE_MAX;
 
   TDane* FindInDictionary(std::string_view value) {
     if (entry_->dictionary == nullptr) return nullptr;
@@ -52,7 +56,7 @@ class ValueLookup {
   }
 
   AttributeEntry* entry_;
-  std::vector<Seen> seen_;
+  std::array<Seen, size_t{1} << kSeenBits> seen_;
   std::string key_;
 };
 
