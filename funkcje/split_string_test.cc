@@ -49,7 +49,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SplitCase{"", "", 0, {""}},                  // empty text before empty delimiter
                       SplitCase{"abc", ",", 0, {"abc"}},           // no delimiter at all
                       SplitCase{std::string("a,b\0,c", 6), ",", 0, {"a", "b"}},  // NUL ends the text
-                      SplitCase{"A,a", "a", 0, {"A,", ""}}));      // letter case counts
+                      SplitCase{"A,a", "a", 0, {"A,", ""}},        // letter case counts
+                      // Longer than one scanned block of sixteen bytes.
+                      SplitCase{"aaaaaaaaaaaaaaa,bbbbbbbbbbbbbbbb,,c,", ",", 0,
+                                {"aaaaaaaaaaaaaaa", "bbbbbbbbbbbbbbbb", "", "c", ""}},
+                      SplitCase{"aaaaaaaaaaaaaaa,bbbbbbbbbbbbbbbb,,c,", ",", 3,
+                                {"aaaaaaaaaaaaaaa", "bbbbbbbbbbbbbbbb", ",c,"}},
+                      SplitCase{"0123456789abcdef0123456789abcdef,x", ",", 2,
+                                {"0123456789abcdef0123456789abcdef", "x"}}));
 
 }  // namespace
 }  // namespace zestawnica

@@ -43,12 +43,20 @@ void ReadParcels(const LineStore& lines, DistrictIndex& districts, PointMembersh
   points.Reserve(std::min<size_t>(lines.Count(), kPointsReserved));
   std::string key;
   bool added;
+  // Records come district by district: a district number written as the
+  // previous record's is the same district, without a lookup.
+  std::string_view previous_number;
+  int32_t district = -1;
   for (int64_t p = 0; p < lines.Count();) {
     progress.SetPosition(p);
-    PadLeftTo(TextBefore(Trim(lines.Line(p)), '-'), kDistrictWidth, ' ', &key);
-    int32_t& index = districts.FindOrAdd(key, &added);
-    if (added) index = districts.Count() - 1;
-    const int32_t district = index;
+    const std::string_view number = TextBefore(Trim(lines.Line(p)), '-');
+    if (district < 0 || number != previous_number) {
+      PadLeftTo(number, kDistrictWidth, ' ', &key);
+      int32_t& index = districts.FindOrAdd(key, &added);
+      if (added) index = districts.Count() - 1;
+      district = index;
+      previous_number = number;
+    }
 
     p += 2;
     const int32_t count = StrToInt(Trim(lines.Line(p)));
