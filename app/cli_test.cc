@@ -96,6 +96,19 @@ TEST_F(CliTest, ExitStatuses) {
   EXPECT_EQ(testing::ReadWholeFile(dir.File("out.txt")), "earlier");
 }
 
+// Names are code page 1250 in the files and UTF-8 on the command line.
+TEST_F(CliTest, PolishNamesOnTheCommandLine) {
+  testing::WriteWholeFile(dir.File("Punkty.acs"),
+                          "NR,,1,\r\nZNAK_\xA3\xA5KA,,5,\r\n**\r\nZNAK_\xA3\xA5KA,1,\xB3\xB9ka,\r\n****\r\n1,1\r\n");
+  const Outcome list = Run({"--parcels", "Dzialki.edz", "--points", "Punkty.acs", "--list"});
+  EXPECT_EQ(list.out, "0\tNR\tniekodowany\t0\n1\tZNAK_ŁĄKA\tkodowany\t2\n");
+  const Outcome run = Run(With({"--attribute", "ZNAK_ŁĄKA"}));
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(testing::ReadWholeFile(dir.File("out.txt")).find("\r\nZNAK_\xA3\xA5KA\r\n         0,\r\n         1,\xB3\xB9ka\r\n"),
+            std::string::npos);
+  EXPECT_EQ(Run(With({"--attribute", "ZNAK_ŁĄKA\xFF"})).status, kExitUsage);  // not UTF-8
+}
+
 TEST_F(CliTest, HelpAndVersion) {
   EXPECT_EQ(Run({"--help"}).status, 0);
   EXPECT_NE(Run({"--help"}).out.find("--attribute NAZWA"), std::string::npos);
