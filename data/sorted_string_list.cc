@@ -12,30 +12,30 @@ void KeyIndex::AddNumber(uint32_t value, uint32_t number) {
   if (page >= number_pages_.size()) number_pages_.resize(page + 1);
   std::unique_ptr<uint32_t[]>& numbers = number_pages_[page];
   if (numbers == nullptr) {
-    numbers.reset(new uint32_t[1u << kPageBits]);
-    std::fill(numbers.get(), numbers.get() + (1u << kPageBits), kAbsent);
+    numbers.reset(new uint32_t[kPageSize]);
+    std::fill(numbers.get(), numbers.get() + kPageSize, kAbsent);
   }
-  numbers[value & ((1u << kPageBits) - 1)] = number;
+  numbers[value % kPageSize] = number;
+}
+
+void KeyIndex::PlaceSlot(const Slot& slot) {
+  const size_t mask = fast_.size() - 1;
+  size_t i = slot.hash & mask;
+  while (fast_[i].number != kAbsent) i = (i + 1) & mask;
+  fast_[i] = slot;
 }
 
 void KeyIndex::AddFast(uint32_t number, const FastKey& fast) {
   if (2 * (fast_count_ + 1) > fast_.size()) GrowFast();
-  const size_t mask = fast_.size() - 1;
-  size_t i = fast.hash & mask;
-  while (fast_[i].number != kAbsent) i = (i + 1) & mask;
-  fast_[i] = Slot{fast.first, number, fast.hash};
+  PlaceSlot(Slot{fast.first, number, fast.hash});
   ++fast_count_;
 }
 
 void KeyIndex::GrowFast() {
   std::vector<Slot> old = std::move(fast_);
   fast_.assign(std::max<size_t>(16, old.size() * 2), Slot{0, kAbsent, 0});
-  const size_t mask = fast_.size() - 1;
   for (const Slot& slot : old) {
-    if (slot.number == kAbsent) continue;
-    size_t i = slot.hash & mask;
-    while (fast_[i].number != kAbsent) i = (i + 1) & mask;
-    fast_[i] = slot;
+    if (slot.number != kAbsent) PlaceSlot(slot);
   }
 }
 
@@ -56,16 +56,20 @@ uint32_t KeyIndex::FindBySortKey(std::string_view key, std::string* sort_key) co
 }
 
 uint32_t KeyIndex::FindOther(std::string_view key) const {
-  uint32_t number;
-  // A printable key may still equal a held key with other bytes (a control
-  // byte the collator ignores, say): only then ask the collator.
-  if (FindPrintable(key, &number) && (number != kAbsent || !holds_slow_keys_)) return number;
+  FastKey fast;
+  if (MakeFastKey(key, &fast)) {
+    const uint32_t number = FindFast(key, fast);
+    // As for numbers: only a miss with keys of other bytes held asks the
+    // collator.
+    if (number != kAbsent || !holds_slow_keys_) return number;
+  }
   return FindSlow(key);
 }
 
 uint32_t KeyIndex::InsertOther(std::string_view key, bool* added) {
-  uint32_t number;
-  if (FindPrintable(key, &number)) {
+  FastKey fast;
+  if (MakeFastKey(key, &fast)) {
+    const uint32_t number = FindFast(key, fast);
     *added = number == kAbsent;
     if (!*added) return number;
     if (!holds_slow_keys_) return Append(key, std::string());

@@ -41,25 +41,27 @@ class KeyIndex {
   // found here; everything else beside.
   uint32_t Find(std::string_view key) const {
     uint32_t value;
-    if (IsNumberKey(key, &value)) {
-      const uint32_t number = FindNumber(value);
-      if (number != kAbsent) return number;
-    }
-    return FindOther(key);
+    if (!IsNumberKey(key, &value)) return FindOther(key);
+    const uint32_t number = FindNumber(value);
+    // A number may still equal a held key with other bytes (a control byte
+    // the collator ignores, say): only then ask the collator.
+    if (number != kAbsent || !holds_slow_keys_) return number;
+    return FindSlow(key);
   }
 
   // The number of the key equal to key, adding key when none is held;
   // *added tells which. A held key keeps its own text.
   uint32_t Insert(std::string_view key, bool* added) {
     uint32_t value;
-    if (IsNumberKey(key, &value)) {
-      const uint32_t number = FindNumber(value);
-      if (number != kAbsent) {
-        *added = false;
-        return number;
-      }
+    if (!IsNumberKey(key, &value)) return InsertOther(key, added);
+    const uint32_t number = FindNumber(value);
+    if (number != kAbsent) {
+      *added = false;
+      return number;
     }
-    return InsertOther(key, added);
+    if (holds_slow_keys_) return InsertSlow(key, added);
+    *added = true;
+    return Append(key, std::string());
   }
 
   uint32_t size() const { return static_cast<uint32_t>(keys_.size()); }
@@ -85,6 +87,7 @@ class KeyIndex {
   };
 
   static constexpr uint32_t kPageBits = 10;
+  static constexpr uint32_t kPageSize = 1u << kPageBits;
   static constexpr uint32_t kNumberLimit = 1u << 22;
 
   // Whether key is a decimal number below kNumberLimit without leading
@@ -104,21 +107,7 @@ class KeyIndex {
   uint32_t FindNumber(uint32_t value) const {
     const uint32_t page = value >> kPageBits;
     if (page >= number_pages_.size() || number_pages_[page] == nullptr) return kAbsent;
-    return number_pages_[page][value & ((1u << kPageBits) - 1)];
-  }
-
-  // Whether key is printable ASCII; if so, stores in *number the number of
-  // the key found for it by the first two ways, or kAbsent.
-  bool FindPrintable(std::string_view key, uint32_t* number) const {
-    uint32_t value;
-    if (IsNumberKey(key, &value)) {
-      *number = FindNumber(value);
-      return true;
-    }
-    FastKey fast;
-    if (!MakeFastKey(key, &fast)) return false;
-    *number = FindFast(key, fast);
-    return true;
+    return number_pages_[page][value % kPageSize];
   }
 
   // The number of the printable key equal to key, found by its fast form.
@@ -135,7 +124,7 @@ class KeyIndex {
     }
   }
 
-  // Find and Insert for what the direct table does not settle.
+  // Find and Insert for keys that are not number keys.
   uint32_t FindOther(std::string_view key) const;
   uint32_t InsertOther(std::string_view key, bool* added);
   // Find and Insert for keys that only the collator settles.
@@ -149,10 +138,12 @@ class KeyIndex {
   void AddNumber(uint32_t value, uint32_t number);
   void AddFast(uint32_t number, const FastKey& fast);
   void GrowFast();
+  // Puts slot into the first free place of the fast table from its hash.
+  void PlaceSlot(const Slot& slot);
   void BuildSortKeyTable() const;
 
   std::vector<std::string> keys_;
-  // Pages of 2^kPageBits numbers, by value; absent pages hold no key.
+  // Pages of kPageSize numbers, by value; absent pages hold no key.
   std::vector<std::unique_ptr<uint32_t[]>> number_pages_;
   std::vector<Slot> fast_;  // open addressing; capacity a power of two
   uint32_t fast_count_ = 0;

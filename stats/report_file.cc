@@ -97,12 +97,8 @@ void ReportFile::Close() {
   if (::fsync(fd_) != 0) Fail(errno);
   const int fd = fd_;
   fd_ = -1;
-  if (::close(fd) != 0) {
-    const int err = errno;
-    ::unlink(temp_path_.c_str());
-    throw InOutError::FromErrno(err);
-  }
-  if (::rename(temp_path_.c_str(), path_.c_str()) != 0) {
+  owns_fd_ = false;
+  if (::close(fd) != 0 || ::rename(temp_path_.c_str(), path_.c_str()) != 0) {
     const int err = errno;
     ::unlink(temp_path_.c_str());
     throw InOutError::FromErrno(err);
