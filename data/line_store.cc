@@ -42,7 +42,9 @@ constexpr size_t kMaxSize = std::numeric_limits<int32_t>::max() - 1;
 LineStore::~LineStore() { Clear(); }
 
 void LineStore::Clear() {
-  if (data_ != nullptr) ::munmap(data_, capacity_);
+  mapped_.Unmap();
+  if (buffer_ != nullptr) ::munmap(buffer_, capacity_);
+  buffer_ = nullptr;
   data_ = nullptr;
   capacity_ = 0;
   starts_ = std::vector<uint32_t>();
@@ -51,13 +53,13 @@ void LineStore::Clear() {
 }
 
 void LineStore::Grow(size_t capacity) {
-  char* const old_data = data_;
+  char* const old_data = buffer_;
   const size_t old_capacity = capacity_;
   const size_t scanned = scanned_;
   std::vector<uint32_t> starts = std::move(starts_);
-  data_ = nullptr;
+  buffer_ = nullptr;
   Allocate(capacity - 1);
-  std::memcpy(data_, old_data, old_capacity);
+  std::memcpy(buffer_, old_data, old_capacity);
   ::munmap(old_data, old_capacity);
   scanned_ = scanned;
   starts_ = std::move(starts);
@@ -74,21 +76,29 @@ void LineStore::Allocate(size_t size) {
     throw std::bad_alloc();
   }
   ::madvise(memory, capacity_, MADV_HUGEPAGE);
-  data_ = static_cast<char*>(memory);
+  buffer_ = static_cast<char*>(memory);
+  data_ = buffer_;
+  StartIndex(size);
+}
+
+void LineStore::StartIndex(size_t size) {
   // Reserved, untouched memory costs nothing; lines are rarely shorter.
   starts_.reserve(size / 12 + 16);
   starts_.push_back(0);
 }
 
-void LineStore::IndexBreaks(size_t end, bool last) {
+size_t LineStore::IndexBreaks(size_t end, bool last) {
   const char* const d = data_;
   size_t i = scanned_;
 #ifdef __SSE2__
   // Sixteen bytes at a time: one bit per LF, and per CR that no LF follows.
+  // A block with a NUL is left to the byte loop below, which stops there.
   const __m128i lf_bytes = _mm_set1_epi8('\n');
   const __m128i cr_bytes = _mm_set1_epi8('\r');
+  const __m128i nul_bytes = _mm_setzero_si128();
   while (i + 16 < end || (last && i + 16 == end)) {
     const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(block, nul_bytes)) != 0) break;
     const unsigned lf = _mm_movemask_epi8(_mm_cmpeq_epi8(block, lf_bytes));
     const unsigned cr = _mm_movemask_epi8(_mm_cmpeq_epi8(block, cr_bytes));
     const unsigned lf_after_block = i + 16 < end && d[i + 16] == '\n' ? 1u << 15 : 0u;
@@ -104,13 +114,18 @@ void LineStore::IndexBreaks(size_t end, bool last) {
     } else if (d[i] == '\r') {
       if (i + 1 == end && !last) break;
       if (i + 1 == end || d[i + 1] != '\n') starts_.push_back(static_cast<uint32_t>(i + 1));
+    } else if (d[i] == '\0') {
+      scanned_ = i;
+      return i;
     }
   }
   scanned_ = i;
+  return kNoNul;
 }
 
 void LineStore::FinishIndex(size_t size) {
-  IndexBreaks(size, true);
+  const size_t nul = IndexBreaks(size, true);
+  if (nul != kNoNul) size = nul;
   if (starts_.back() != size) starts_.push_back(static_cast<uint32_t>(size));
   count_ = static_cast<int32_t>(starts_.size() - 1);
 }
@@ -118,9 +133,8 @@ void LineStore::FinishIndex(size_t size) {
 void LineStore::LoadBytes(std::string_view bytes) {
   if (bytes.size() > kMaxSize) throw LoadError("", EFBIG);
   Allocate(bytes.size());
-  std::memcpy(data_, bytes.data(), bytes.size());
-  const void* nul = std::memchr(data_, '\0', bytes.size());
-  FinishIndex(nul != nullptr ? static_cast<const char*>(nul) - data_ : bytes.size());
+  std::memcpy(buffer_, bytes.data(), bytes.size());
+  FinishIndex(bytes.size());
 }
 
 void LineStore::Load(const std::string& file_name, Progress* progress) {
@@ -133,26 +147,46 @@ void LineStore::Load(const std::string& file_name, Progress* progress) {
   if (::fstat(fd, &info) != 0) throw LoadError(file_name, errno);
   if (S_ISDIR(info.st_mode)) throw LoadError(file_name, EISDIR);
 
-  ReadAndIndex(fd, S_ISREG(info.st_mode) ? static_cast<size_t>(info.st_size) : 65536, file_name, progress);
+  const size_t size = S_ISREG(info.st_mode) ? static_cast<size_t>(info.st_size) : 65536;
+  if (size > kMaxSize) throw LoadError(file_name, EFBIG);
+  if (progress != nullptr) {
+    progress->SetMinimum(0);
+    progress->SetMaximum(static_cast<int32_t>(size));
+  }
+  if (S_ISREG(info.st_mode) && size > 0 && mapped_.Map(fd, size)) {
+    data_ = mapped_.data();
+    IndexMapped(size, progress);
+    return;
+  }
+  ReadAndIndex(fd, size, file_name, progress);
+}
+
+void LineStore::IndexMapped(size_t size, Progress* progress) {
+  StartIndex(size);
+  for (size_t done = 0; done < size;) {
+    done = std::min(done + kReadSize, size);
+    const size_t nul = IndexBreaks(done, false);
+    if (nul != kNoNul) {
+      size = nul;
+      break;
+    }
+    if (progress != nullptr) progress->SetPosition(static_cast<int64_t>(done));
+  }
+  FinishIndex(size);
 }
 
 void LineStore::ReadAndIndex(int fd, size_t expected, const std::string& file_name,
                              Progress* progress) {
   // The size is a first guess: a file that grows while it is read, or one
   // whose size the system does not know, is read to its end all the same.
-  if (expected > kMaxSize) throw LoadError(file_name, EFBIG);
   Allocate(expected);
-  if (progress != nullptr) {
-    progress->SetMinimum(0);
-    progress->SetMaximum(static_cast<int32_t>(expected));
-  }
   size_t size = 0;
   for (;;) {
     if (size == capacity_) {
       if (size > kMaxSize) break;  // too large: refused below
       Grow(2 * capacity_);
     }
-    const ssize_t got = ::read(fd, data_ + size, std::min(capacity_ - size, kReadSize));
+    const ssize_t got = ::read(fd, buffer_ + size, std::min(capacity_ - size, kReadSize));
     if (got < 0) {
       if (errno == EINTR) continue;
       const int err = errno;
@@ -160,13 +194,12 @@ void LineStore::ReadAndIndex(int fd, size_t expected, const std::string& file_na
       throw LoadError(file_name, err);
     }
     if (got == 0) break;
-    const void* nul = std::memchr(data_ + size, '\0', static_cast<size_t>(got));
-    if (nul != nullptr) {
-      size = static_cast<const char*>(nul) - data_;
+    size += static_cast<size_t>(got);
+    const size_t nul = IndexBreaks(size, false);
+    if (nul != kNoNul) {
+      size = nul;
       break;
     }
-    size += static_cast<size_t>(got);
-    IndexBreaks(size, false);
     if (progress != nullptr) progress->SetPosition(static_cast<int64_t>(size));
   }
   if (size > kMaxSize) {

@@ -1,4 +1,4 @@
-// The lines of one input file, read whole into one buffer and kept as
+// The lines of one input file, held whole in one buffer and kept as
 // positions in it, in file order, positions from 0.
 #ifndef ZESTAWNICA_DATA_LINE_STORE_H_
 #define ZESTAWNICA_DATA_LINE_STORE_H_
@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/mapped_file.h"
 #include "data/progress.h"
 
 namespace zestawnica {
@@ -21,8 +22,11 @@ class LineStore {
 
   // Empties the store, then reads the whole file file_name into it,
   // reporting to progress, when given, the file's size as the maximum and
-  // the bytes read so far. Throws LoadError, with the operating system's
-  // reason, when the file cannot be opened or read; the store is then empty.
+  // the bytes read so far. A regular file is mapped where it can be held
+  // unchanged (data/mapped_file.h) and read otherwise; either way the lines
+  // are the file as it was when loaded. Throws LoadError, with the operating
+  // system's reason, when the file cannot be opened or read; the store is
+  // then empty.
   void Load(const std::string& file_name, Progress* progress = nullptr);
 
   // Replaces the content by the lines of bytes, as Load does for a file.
@@ -50,22 +54,32 @@ class LineStore {
   [[noreturn]] static void ThrowOutOfBounds(int64_t position);
   // Allocates an empty buffer for size bytes, replacing the content.
   void Allocate(size_t size);
+  // Starts the index of a text of about size bytes.
+  void StartIndex(size_t size);
   // Moves the content into a buffer of capacity bytes.
   void Grow(size_t capacity);
-  // Reads the whole of fd, cutting it into lines as it comes, while each
-  // part is still in the cache. A NUL byte ends the text.
+  // Cuts the mapped file of size bytes into lines, a part at a time.
+  void IndexMapped(size_t size, Progress* progress);
+  // Reads the whole of fd, expected bytes or more, cutting it into lines
+  // as it comes, while each part is still in the cache.
   void ReadAndIndex(int fd, size_t expected, const std::string& file_name, Progress* progress);
-  // Records the line breaks of the buffer from scanned_ up to end: each line
+  // Records the line breaks of the text from scanned_ up to end: each line
   // ends at CR LF, CR or LF (an LF followed by a CR being two breaks). A CR
   // as the last byte waits for the byte after it unless the text ends at
-  // end (last).
-  void IndexBreaks(size_t end, bool last);
-  // Closes the index of a text of size bytes: a last line without a break
-  // is a line, a break at the very end adds none.
+  // end (last). A NUL byte ends the text: returns its position, or
+  // kNoNul when there is none before end.
+  size_t IndexBreaks(size_t end, bool last);
+  // Closes the index of a text of at most size bytes, ended earlier by a
+  // NUL byte: a last line without a break is a line, a break at the very
+  // end adds none.
   void FinishIndex(size_t size);
 
-  char* data_ = nullptr;
-  size_t capacity_ = 0;
+  static constexpr size_t kNoNul = SIZE_MAX;
+
+  const char* data_ = nullptr;  // buffer_ or the mapped file
+  MappedFile mapped_;
+  char* buffer_ = nullptr;
+  size_t capacity_ = 0;  // of buffer_
   size_t scanned_ = 0;  // IndexBreaks has looked at the bytes before this
   // starts_[i] is where line i begins; starts_[count_] where the text ends,
   // or behind the last break.

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <optional>
+
 #include "funkcje/error.h"
 #include "test_support.h"
 
@@ -51,6 +54,8 @@ TEST(LineStoreTest, LoadsAFileAndReplacesTheContent) {
   store.LoadBytes("old\nlines\nhere");
   store.Load(dir.File("f.txt"));
   EXPECT_EQ(Lines(store), (std::vector<std::string>{"one", "two\xB3"}));
+  testing::WriteWholeFile(dir.File("f.txt"), "changed");
+  EXPECT_EQ(Lines(store), (std::vector<std::string>{"one", "two\xB3"})) << "the file as it was loaded";
   try {
     store.Line(2);
     FAIL();
@@ -60,8 +65,10 @@ TEST(LineStoreTest, LoadsAFileAndReplacesTheContent) {
   EXPECT_THROW(store.Line(-1), IndexError);
 }
 
-// Files are read in parts of a megabyte; a CR LF or a lone CR may fall on
-// the border between two parts, and a line may span many parts.
+// Files are indexed in parts of a megabyte, whether mapped or read (as
+// they are while another program has them open for writing); a CR LF, a
+// lone CR or a NUL may fall on the border between two parts, and a line may
+// span many parts.
 TEST(LineStoreTest, BreaksOnTheBordersOfTheParts) {
   const size_t part = 1 << 20;
   const std::string filler(part - 1, 'a');
@@ -74,15 +81,20 @@ TEST(LineStoreTest, BreaksOnTheBordersOfTheParts) {
       {filler + "\rb", {filler, "b"}},
       {filler + "\r", {filler}},
       {filler + "a\n\r", {filler + "a", ""}},
+      {filler + "b\r" + std::string(1, '\0') + "c", {filler + "b"}},
       {std::string(3 * part + 5, 'x') + "\n" + std::string(17, 'y'),
        {std::string(3 * part + 5, 'x'), std::string(17, 'y')}},
   };
   testing::TempDir dir;
-  for (const Case& c : cases) {
-    testing::WriteWholeFile(dir.File("f"), c.bytes);
-    LineStore store;
-    store.Load(dir.File("f"));
-    EXPECT_EQ(Lines(store), c.lines) << c.bytes.size();
+  for (const bool open_for_writing : {false, true}) {
+    for (const Case& c : cases) {
+      testing::WriteWholeFile(dir.File("f"), c.bytes);
+      std::optional<std::ofstream> writer;
+      if (open_for_writing) writer.emplace(dir.File("f"), std::ios::app);
+      LineStore store;
+      store.Load(dir.File("f"));
+      EXPECT_EQ(Lines(store), c.lines) << c.bytes.size() << (open_for_writing ? " read" : " mapped");
+    }
   }
 }
 

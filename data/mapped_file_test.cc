@@ -1,0 +1,117 @@
+#include "data/mapped_file.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "test_support.h"
+
+namespace zestawnica {
+namespace {
+
+// Runs change in a child process and waits for it to end; the child's
+// open for writing or truncation waits until the lease is given back.
+void InChildProcess(const std::function<bool()>& change) {
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) ::_exit(change() ? 0 : 1);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+class OpenFile {
+ public:
+  OpenFile(const std::string& path, int flags) : fd_(::open(path.c_str(), flags | O_CLOEXEC, 0644)) {}
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+  ~OpenFile() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int fd() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+bool Rewrite(const std::string& path, const std::string& bytes) {
+  OpenFile file(path, O_WRONLY | O_TRUNC);
+  return file.fd() >= 0 && ::write(file.fd(), bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+}
+
+TEST(MappedFileTest, MapsTheBytesFollowedByNul) {
+  testing::TempDir dir;
+  for (const size_t size : {size_t{1}, size_t{4095}, size_t{4096}, size_t{3 * 4096 + 7}}) {
+    std::string bytes(size, 'x');
+    bytes.back() = '\xB9';
+    testing::WriteWholeFile(dir.File("f"), bytes);
+    OpenFile file(dir.File("f"), O_RDONLY);
+    MappedFile mapped;
+    ASSERT_TRUE(mapped.Map(file.fd(), size)) << size;
+    EXPECT_EQ(std::string(mapped.data(), size), bytes);
+    EXPECT_EQ(mapped.data()[size], '\0') << size;
+    mapped.Unmap();
+    EXPECT_EQ(mapped.data(), nullptr);
+  }
+}
+
+TEST(MappedFileTest, RefusedWhenTheFileCannotBeHeldUnchanged) {
+  testing::TempDir dir;
+  testing::WriteWholeFile(dir.File("f"), "abc");
+  OpenFile file(dir.File("f"), O_RDONLY);
+  MappedFile mapped;
+  {
+    OpenFile writer(dir.File("f"), O_WRONLY);
+    EXPECT_FALSE(mapped.Map(file.fd(), 3)) << "open for writing elsewhere";
+  }
+  EXPECT_FALSE(mapped.Map(file.fd(), 4)) << "the size changed since it was taken";
+  EXPECT_EQ(mapped.data(), nullptr);
+  EXPECT_TRUE(mapped.Map(file.fd(), 3));
+}
+
+// Whoever writes to the file afterwards, in this program or another, the
+// mapped bytes stay as they were, and the writer gets its way.
+TEST(MappedFileTest, KeepsTheBytesWhenTheFileIsChanged) {
+  const std::string old_bytes = std::string(10000, 'o') + "\r\nend";
+  struct Case {
+    const char* how;
+    std::function<void(const std::string& path)> change;
+    std::string new_bytes;
+  };
+  const Case cases[] = {
+      {"rewritten here", [](const std::string& path) { ASSERT_TRUE(Rewrite(path, "new")); }, "new"},
+      {"rewritten by another program",
+       [](const std::string& path) { InChildProcess([&] { return Rewrite(path, "newer"); }); }, "newer"},
+      {"cut short by another program",
+       [](const std::string& path) { InChildProcess([&] { return ::truncate(path.c_str(), 0) == 0; }); }, ""},
+      {"written in place by another program",
+       [](const std::string& path) {
+         InChildProcess([&] {
+           OpenFile file(path, O_RDWR);
+           return ::pwrite(file.fd(), "XY", 2, 4096) == 2;
+         });
+       },
+       old_bytes.substr(0, 4096) + "XY" + old_bytes.substr(4098)},
+  };
+  testing::TempDir dir;
+  for (const Case& c : cases) {
+    const std::string path = dir.File("f");
+    testing::WriteWholeFile(path, old_bytes);
+    MappedFile mapped;
+    {
+      OpenFile file(path, O_RDONLY);
+      ASSERT_TRUE(mapped.Map(file.fd(), old_bytes.size())) << c.how;
+    }
+    c.change(path);
+    EXPECT_EQ(std::string(mapped.data(), old_bytes.size()), old_bytes) << c.how;
+    EXPECT_EQ(testing::ReadWholeFile(path), c.new_bytes) << c.how;
+  }
+}
+
+}  // namespace
+}  // namespace zestawnica
