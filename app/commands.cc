@@ -1,5 +1,8 @@
 #include "app/commands.h"
 
+#include <atomic>
+#include <future>
+
 #include "input/read_catalogue.h"
 #include "input/read_parcels.h"
 #include "stats/report.h"
@@ -31,6 +34,19 @@ void OpenReport(ReportFile& report, const ReportTarget& target) {
   }
 }
 
+// Sets a flag when it goes, so that a thread watching it stops early
+// when an error leaves the scope that waits for it.
+class StopOnExit {
+ public:
+  explicit StopOnExit(std::atomic<bool>& stop) : stop_(stop) {}
+  StopOnExit(const StopOnExit&) = delete;
+  StopOnExit& operator=(const StopOnExit&) = delete;
+  ~StopOnExit() { stop_ = true; }
+
+ private:
+  std::atomic<bool>& stop_;
+};
+
 }  // namespace
 
 std::string LoadFailureText(const std::string& file_name) {
@@ -40,13 +56,26 @@ std::string LoadFailureText(const std::string& file_name) {
 bool ReadFiles(WorkingData& data, FrontEnd& front_end, const std::string& parcels_name,
                const std::string& points_name) {
   FreeMemory(data);
-  // Large files take seconds to load: the bar shows the bytes read.
+  // The points file loads on a second thread while the parcels file, the
+  // larger one, loads here. Large files take seconds to load: the bar
+  // shows the parcels file's bytes read.
+  std::future<void> points_loaded =
+      std::async(std::launch::async, [&] { data.PointLines.Load(points_name); });
   Progress progress(&front_end);
   progress.Show();
-  const bool loaded = LoadLines(data.ParcelLines, front_end, parcels_name, progress) &&
-                      LoadLines(data.PointLines, front_end, points_name, progress);
+  bool loaded = LoadLines(data.ParcelLines, front_end, parcels_name, progress);
   progress.Hide();
-  if (!loaded) return false;
+  try {
+    points_loaded.get();
+  } catch (const LoadError& error) {
+    // A failure of the parcels file is the one told.
+    if (loaded) front_end.ShowLoadError(LoadFailureText(points_name), error);
+    loaded = false;
+  }
+  if (!loaded) {
+    data.PointLines.Clear();
+    return false;
+  }
   ReadCatalogue(data, [&] { front_end.ShowCatalogue(data.catalogue); });
   return true;
 }
@@ -61,12 +90,24 @@ void RunStatistics(WorkingData& data, FrontEnd& front_end, const ReportTarget& t
     progress.Show();
     progress.SetMinimum(0);
     progress.SetMaximum(data.ParcelLines.Count());
-    ReadParcels(data.ParcelLines, districts, points, progress);
+    PointCodes ahead;
+    {
+      // The point records' codes do not depend on the parcels: a second
+      // thread finds them while the parcels are read here, in as much
+      // memory as the points file takes.
+      std::atomic<bool> stop = false;
+      std::future<PointCodes> found = std::async(std::launch::async, [&] {
+        return PointCodes::Find(data, data.PointLines.TextSize(), stop);
+      });
+      StopOnExit stop_on_error(stop);
+      ReadParcels(data.ParcelLines, districts, points, progress);
+      ahead = found.get();
+    }
     ResetCounts(data.catalogue, districts.Count());
     progress.SetPosition(data.LineCursor);
     progress.SetMaximum(data.PointLines.Count());
     OpenReport(report, target);
-    TallyPoints(data, points, report, progress);
+    TallyPoints(data, points, ahead, report, progress);
     WriteReportTables(data.catalogue, districts, report);
     report.Close();
   } catch (...) {

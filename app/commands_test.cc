@@ -54,12 +54,13 @@ TEST_F(CommandsTest, WorkedExamplesByteForByte) {
 
 TEST_F(CommandsTest, ProgressFollowsBothFiles) {
   ASSERT_TRUE(Read("report_example"));
-  // Reading shows the bytes of each file, then hides the bar.
-  const int32_t points_size =
-      static_cast<int32_t>(testing::ReadWholeFile(testing::Fixture("report_example/Punkty.acs")).size());
-  EXPECT_EQ(front_end.progress_maximum, points_size);
+  // Reading shows the bytes of the parcels file (the points file loads
+  // beside it), then hides the bar.
+  const int32_t parcels_size =
+      static_cast<int32_t>(testing::ReadWholeFile(testing::Fixture("report_example/Dzialki.edz")).size());
+  EXPECT_EQ(front_end.progress_maximum, parcels_size);
   ASSERT_FALSE(front_end.positions.empty());
-  EXPECT_EQ(front_end.positions.back(), points_size);
+  EXPECT_EQ(front_end.positions.back(), parcels_size);
   EXPECT_FALSE(front_end.progress_shown);
   front_end.positions.clear();
 
@@ -82,7 +83,19 @@ TEST_F(CommandsTest, LoadFailureNamesTheFileAndStopsThere) {
   ASSERT_EQ(front_end.messages.size(), 1u);
   EXPECT_EQ(front_end.messages[0].text, "Błąd przy otwarciu pliku ! \r\n" + missing);
   EXPECT_EQ(front_end.messages[0].icon, FrontEnd::Icon::kError);
-  EXPECT_EQ(data.PointLines.Count(), 0) << "the points file is not touched";
+  EXPECT_EQ(data.PointLines.Count(), 0) << "nothing of the points file is kept";
+  EXPECT_TRUE(front_end.shown_rows.empty());
+
+  // Both missing: the parcels file, read first, is the one told.
+  front_end.messages.clear();
+  EXPECT_FALSE(ReadFiles(data, front_end, missing, dir.File("no such.acs")));
+  ASSERT_EQ(front_end.messages.size(), 1u);
+  EXPECT_EQ(front_end.messages[0].text, "Błąd przy otwarciu pliku ! \r\n" + missing);
+
+  front_end.messages.clear();
+  EXPECT_FALSE(ReadFiles(data, front_end, testing::Fixture("overview/Dzialki.edz"), dir.File("no such.acs")));
+  ASSERT_EQ(front_end.messages.size(), 1u);
+  EXPECT_EQ(front_end.messages[0].text, "Błąd przy otwarciu pliku ! \r\n" + dir.File("no such.acs"));
   EXPECT_TRUE(front_end.shown_rows.empty());
 }
 

@@ -3,6 +3,8 @@
 #include <unicode/ucol.h>
 
 #include <cstdlib>
+#include <memory>
+#include <new>
 #include <vector>
 
 #include "funkcje/cp1250.h"
@@ -11,15 +13,23 @@ namespace zestawnica {
 
 namespace {
 
+// The collator of the calling thread: keys are compared on more than one
+// thread, and a clone of its own needs no guarding.
 const UCollator* PolishCollator() {
-  static const UCollator* const collator = [] {
+  static const UCollator* const shared = [] {
     UErrorCode status = U_ZERO_ERROR;
     UCollator* opened = ucol_open("pl", &status);
     if (U_FAILURE(status)) std::abort();  // ICU's root data always opens
     ucol_setStrength(opened, UCOL_SECONDARY);
     return opened;
   }();
-  return collator;
+  thread_local const std::unique_ptr<UCollator, void (*)(UCollator*)> own = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    UCollator* clone = ucol_clone(shared, &status);
+    if (U_FAILURE(status)) throw std::bad_alloc();
+    return std::unique_ptr<UCollator, void (*)(UCollator*)>(clone, ucol_close);
+  }();
+  return own.get();
 }
 
 }  // namespace

@@ -37,6 +37,9 @@ class LineStore {
 
   int32_t Count() const { return count_; }
 
+  // The number of bytes of the text, line breaks included.
+  size_t TextSize() const { return count_ == 0 ? 0 : starts_[count_]; }
+
   // The line at position, without its line break. Throws IndexError for a
   // position outside 0 to Count() - 1.
   std::string_view Line(int64_t position) const {

@@ -1,5 +1,6 @@
 #include "stats/tally.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -60,6 +61,42 @@ class ValueLookup {
   std::string key_;
 };
 
+// Reads point records as the tally sees them: the point number, and the
+// code each ticked entry's field names.
+class RecordReader {
+ public:
+  explicit RecordReader(Catalogue& catalogue) : field_count_(catalogue.Count()) {
+    for (int32_t position = 0; position < field_count_; ++position) {
+      AttributeEntry& entry = catalogue.entry(position);
+      if (entry.ticked) ticked_.emplace_back(position, ValueLookup(&entry));
+    }
+  }
+  RecordReader(const RecordReader&) = delete;
+  RecordReader& operator=(const RecordReader&) = delete;
+
+  size_t ticked() const { return ticked_.size(); }
+  const std::string& name(size_t ticked) const { return ticked_[ticked].second.entry()->name; }
+
+  // Splits record and stores the code of each ticked entry in codes[0] to
+  // codes[ticked() - 1]. Returns the point number, a view into record or,
+  // when quotes were removed, into this reader's storage until the next
+  // record.
+  std::string_view Read(std::string_view record, TDane** codes) {
+    SplitFields(",", RemoveQuotes(Trim(record), &unquoted_), field_count_, &fields_);
+    for (size_t i = 0; i < ticked_.size(); ++i) {
+      auto& [field, lookup] = ticked_[i];
+      codes[i] = field < fields_.size() ? lookup.Find(fields_[field]) : nullptr;
+    }
+    return fields_[0];
+  }
+
+ private:
+  const int32_t field_count_;
+  std::vector<std::pair<size_t, ValueLookup>> ticked_;  // field index, its codes
+  std::vector<std::string_view> fields_;
+  std::string unquoted_;
+};
+
 }  // namespace
 
 void ResetCounts(Catalogue& catalogue, int32_t district_count) {
@@ -72,30 +109,51 @@ void ResetCounts(Catalogue& catalogue, int32_t district_count) {
   }
 }
 
-void TallyPoints(WorkingData& data, const PointMembership& points, ReportFile& report,
-                 Progress& progress) {
-  const int32_t field_count = data.catalogue.Count();
-  std::vector<std::pair<size_t, ValueLookup>> ticked;  // field index, its codes
-  for (int32_t position = 0; position < field_count; ++position) {
-    AttributeEntry& entry = data.catalogue.entry(position);
-    if (entry.ticked) ticked.emplace_back(position, ValueLookup(&entry));
+PointCodes PointCodes::Find(WorkingData& data, size_t limit, const std::atomic<bool>& stop) {
+  RecordReader reader(data.catalogue);
+  PointCodes found;
+  found.first_ = data.LineCursor;
+  found.ticked_ = reader.ticked();
+  const int64_t per_record = sizeof(std::string_view) + reader.ticked() * sizeof(TDane*);
+  const int64_t count = std::min<int64_t>(data.PointLines.Count() - found.first_, limit / per_record);
+  if (count <= 0) return found;
+  found.numbers_.resize(count);
+  found.codes_.resize(count * found.ticked_);
+  for (int64_t i = 0; i < count; ++i) {
+    if (i % 4096 == 0 && stop.load(std::memory_order_relaxed)) break;
+    const std::string_view record = data.PointLines.Line(found.first_ + i);
+    const std::string_view number = reader.Read(record, &found.codes_[i * found.ticked_]);
+    const bool in_record = number.data() >= record.data() && number.data() <= record.data() + record.size();
+    if (in_record) found.numbers_[i] = number;
   }
+  return found;
+}
 
-  std::vector<std::string_view> fields;
-  std::string unquoted;
+void TallyPoints(WorkingData& data, const PointMembership& points, const PointCodes& ahead,
+                 ReportFile& report, Progress& progress) {
+  RecordReader reader(data.catalogue);
+  std::vector<TDane*> read_codes(reader.ticked());
   for (; data.LineCursor < data.PointLines.Count(); ++data.LineCursor) {
     progress.SetPosition(data.LineCursor);
     const std::string_view record = data.PointLines.Line(data.LineCursor);
-    SplitFields(",", RemoveQuotes(Trim(record), &unquoted), field_count, &fields);
-    const TaSL* districts = points.Find(fields[0]);
+    std::string_view number;
+    TDane* const* codes;
+    if (ahead.Covers(data.LineCursor)) {
+      number = ahead.Number(data.LineCursor);
+      codes = ahead.Codes(data.LineCursor);
+    } else {
+      number = reader.Read(record, read_codes.data());
+      codes = read_codes.data();
+    }
+    const TaSL* districts = points.Find(number);
     if (districts == nullptr) {
       report.WriteLine({record});
       continue;
     }
-    for (auto& [field, codes] : ticked) {
-      TDane* dane = field < fields.size() ? codes.Find(fields[field]) : nullptr;
+    for (size_t i = 0; i < reader.ticked(); ++i) {
+      TDane* dane = codes[i];
       if (dane == nullptr) {
-        report.WriteLine({record, kBadValue, codes.entry()->name});
+        report.WriteLine({record, kBadValue, reader.name(i)});
         continue;
       }
       for (const int32_t district : *districts) ++dane->Counts[district];

@@ -2,8 +2,10 @@
 #ifndef ZESTAWNICA_STATS_TALLY_H_
 #define ZESTAWNICA_STATS_TALLY_H_
 
+#include <atomic>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "data/progress.h"
 #include "data/working_data.h"
@@ -18,6 +20,42 @@ inline constexpr std::string_view kBadValue = " b\xB3" "edna warto\x9C\xE6 ";
 // Gives every code of every ticked entry district_count zeroed counters.
 void ResetCounts(Catalogue& catalogue, int32_t district_count);
 
+// The codes that the ticked entries' fields of point records name, found
+// ahead of the tally: they do not depend on the parcels, so they can be
+// found on another thread while the parcels are read.
+class PointCodes {
+ public:
+  // None found ahead.
+  PointCodes() = default;
+  PointCodes(const PointCodes&) = delete;
+  PointCodes& operator=(const PointCodes&) = delete;
+  PointCodes(PointCodes&&) = default;
+  PointCodes& operator=(PointCodes&&) = default;
+
+  // Finds the point numbers and codes of the records of data.PointLines
+  // from data.LineCursor on, as many as fit in about limit bytes, stopping
+  // early when stop becomes true. Changes nothing in data, so it may run
+  // while another thread reads data or works on other stores.
+  static PointCodes Find(WorkingData& data, size_t limit, const std::atomic<bool>& stop);
+
+  // Whether the record at line was found ahead: its point number, and its
+  // code per ticked entry in catalogue order (nullptr: none).
+  bool Covers(int64_t line) const {
+    return line >= first_ && line - first_ < static_cast<int64_t>(numbers_.size()) &&
+           numbers_[line - first_].data() != nullptr;
+  }
+  std::string_view Number(int64_t line) const { return numbers_[line - first_]; }
+  TDane* const* Codes(int64_t line) const { return codes_.data() + (line - first_) * ticked_; }
+
+ private:
+  int64_t first_ = 0;
+  size_t ticked_ = 0;
+  // Views into the records; a view without data marks a record to be read
+  // again (its quotes removed, the number is no view into the record).
+  std::vector<std::string_view> numbers_;
+  std::vector<TDane*> codes_;
+};
+
 // Walks the point records from data.LineCursor to the end of
 // data.PointLines, leaving the cursor there. A record whose point (field 1,
 // quotes removed) is in points adds 1, for every district of the point, to
@@ -25,10 +63,11 @@ void ResetCounts(Catalogue& catalogue, int32_t district_count);
 // bytes) matches; a field that matches no code, is missing, or belongs to
 // an attribute without a dictionary gives the report line: record, then
 // kBadValue, then the attribute's name. A record whose point is not in
-// points gives its raw line alone. Reports the cursor to progress before
-// each record. Throws what writing the report throws.
-void TallyPoints(WorkingData& data, const PointMembership& points, ReportFile& report,
-                 Progress& progress);
+// points gives its raw line alone. Records that ahead covers are not read
+// again. Reports the cursor to progress before each record. Throws what
+// writing the report throws.
+void TallyPoints(WorkingData& data, const PointMembership& points, const PointCodes& ahead,
+                 ReportFile& report, Progress& progress);
 
 }  // namespace zestawnica
 

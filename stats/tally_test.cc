@@ -16,8 +16,10 @@ std::string Join(const std::vector<std::string>& lines) {
 }
 
 // Reads a parcels and a points file, ticks the entries at the positions
-// given, and tallies; the report's lines are kept in report.
-class TallyTest : public ::testing::Test {
+// given, and tallies, with the codes of none, some or all of the records
+// found ahead (the parameter: the memory allowed, in records of two ticked
+// entries); the report's lines are kept in report.
+class TallyTest : public ::testing::TestWithParam<size_t> {
  protected:
   void Tally(const std::vector<std::string>& parcels, const std::vector<std::string>& points_file,
              const std::vector<int32_t>& ticked) {
@@ -30,9 +32,12 @@ class TallyTest : public ::testing::Test {
     Progress silent(nullptr);
     ReadParcels(data.ParcelLines, districts, points, silent);
     ResetCounts(data.catalogue, districts.Count());
+    const size_t record_size = sizeof(std::string_view) + 2 * sizeof(TDane*);
+    std::atomic<bool> stop = false;
+    const PointCodes ahead = PointCodes::Find(data, GetParam() * record_size, stop);
     ReportFile file;
     file.Open(dir.File("report.txt"));
-    TallyPoints(data, points, file, silent);
+    TallyPoints(data, points, ahead, file, silent);
     file.Close();
     report = testing::ReadWholeFile(dir.File("report.txt"));
   }
@@ -61,7 +66,7 @@ const std::vector<std::string> kCatalogue = {
     "ZNAK,1,one", "ZNAK,2,two", "ZNAK,a,letter", "KOD,7,seven", "****",
 };
 
-TEST_F(TallyTest, CountsPerDistrictAndCode) {
+TEST_P(TallyTest, CountsPerDistrictAndCode) {
   Tally(kTwoDistricts, [] {
     auto lines = kCatalogue;
     for (const char* record : {"A,1,7,x", "B,1,7,x", "C,2,7,y", "A,\"2\",7,z", "\"B\",  1,7",
@@ -79,7 +84,7 @@ TEST_F(TallyTest, CountsPerDistrictAndCode) {
   EXPECT_EQ(data.LineCursor, data.PointLines.Count());
 }
 
-TEST_F(TallyTest, DiagnosticLinesInRecordOrder) {
+TEST_P(TallyTest, DiagnosticLinesInRecordOrder) {
   auto lines = kCatalogue;
   for (const char* record : {" Z,1,7 ",         // no parcel: the raw line alone
                              "A,5,8,x",         // two bad values, in catalogue order
@@ -108,7 +113,7 @@ TEST_F(TallyTest, DiagnosticLinesInRecordOrder) {
   EXPECT_EQ(Counts(2, "         7"), (TaSL{3, 3}));
 }
 
-TEST_F(TallyTest, LastFieldTakesTheRestAndUntickedIsNotCounted) {
+TEST_P(TallyTest, LastFieldTakesTheRestAndUntickedIsNotCounted) {
   Tally(kTwoDistricts, {"NR,,1", "ZNAK,,5", "KOD,,5", "**", "KOD,7,seven", "ZNAK,1,x", "****",
                         "A,1,7,8", "A,9,7"},
         {2});
@@ -117,7 +122,7 @@ TEST_F(TallyTest, LastFieldTakesTheRestAndUntickedIsNotCounted) {
   EXPECT_TRUE(Counts(1, "         1").empty()) << "an unticked dictionary is not sized";
 }
 
-TEST_F(TallyTest, TickedEntryWithoutDictionaryGivesALinePerKnownRecord) {
+TEST_P(TallyTest, TickedEntryWithoutDictionaryGivesALinePerKnownRecord) {
   Tally(kTwoDistricts, {"NR,,1", "ZNAK,,5", "**", "****", "A,1", "Q,1", "B,"}, {1});
   EXPECT_EQ(report,
             "A,1 b\xB3" "edna warto\x9C\xE6 ZNAK\r\n"
@@ -125,7 +130,7 @@ TEST_F(TallyTest, TickedEntryWithoutDictionaryGivesALinePerKnownRecord) {
             "B, b\xB3" "edna warto\x9C\xE6 ZNAK\r\n");
 }
 
-TEST_F(TallyTest, NoDistrictsAndCursorPastTheEnd) {
+TEST_P(TallyTest, NoDistrictsAndCursorPastTheEnd) {
   Tally({}, {"NR,,1", "ZNAK,,5", "**", "ZNAK,1,a", "****", "A,1"}, {1});
   EXPECT_EQ(report, "A,1\r\n");
   EXPECT_TRUE(Counts(1, "         1").empty());
@@ -134,6 +139,8 @@ TEST_F(TallyTest, NoDistrictsAndCursorPastTheEnd) {
   EXPECT_EQ(report, "");
   EXPECT_EQ(data.LineCursor, data.PointLines.Count() + 1) << "left where it was";
 }
+
+INSTANTIATE_TEST_SUITE_P(CodesFoundAhead, TallyTest, ::testing::Values(0, 3, 1000));
 
 }  // namespace
 }  // namespace zestawnica
