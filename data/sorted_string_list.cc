@@ -41,10 +41,8 @@ void KeyIndex::GrowFast() {
 
 void KeyIndex::BuildSortKeyTable() const {
   if (sort_keys_built_) return;
-  by_sort_key_.reserve(keys_.size());
-  for (uint32_t number = 0; number < keys_.size(); ++number) {
-    by_sort_key_.emplace(SortKey(keys_[number]), number);
-  }
+  by_sort_key_.reserve(size());
+  for (uint32_t number = 0; number < size(); ++number) by_sort_key_.emplace(SortKey(key(number)), number);
   sort_keys_built_ = true;
 }
 
@@ -90,9 +88,17 @@ uint32_t KeyIndex::InsertSlow(std::string_view key, bool* added) {
   return Append(key, std::move(sort_key));
 }
 
+uint32_t KeyIndex::AppendText(std::string_view key, std::string sort_key) {
+  const uint32_t number = size();
+  key_bytes_.append(key);
+  key_ends_.push_back(key_bytes_.size());
+  if (sort_keys_built_) by_sort_key_.emplace(sort_key.empty() ? SortKey(key) : std::move(sort_key), number);
+  order_valid_ = false;
+  return number;
+}
+
 uint32_t KeyIndex::Append(std::string_view key, std::string sort_key) {
-  const uint32_t number = static_cast<uint32_t>(keys_.size());
-  keys_.emplace_back(key);
+  const uint32_t number = AppendText(key, std::move(sort_key));
   uint32_t value;
   FastKey fast;
   if (IsNumberKey(key, &value)) {
@@ -102,18 +108,16 @@ uint32_t KeyIndex::Append(std::string_view key, std::string sort_key) {
   } else {
     holds_slow_keys_ = true;
   }
-  if (sort_keys_built_) by_sort_key_.emplace(sort_key.empty() ? SortKey(key) : std::move(sort_key), number);
-  order_valid_ = false;
   return number;
 }
 
 uint32_t KeyIndex::AtPosition(int64_t position) const {
-  if (position < 0 || position >= static_cast<int64_t>(keys_.size())) throw IndexError(position);
+  if (position < 0 || position >= static_cast<int64_t>(size())) throw IndexError(position);
   if (!order_valid_) {
     std::vector<std::string> sort_keys;
-    sort_keys.reserve(keys_.size());
-    for (const std::string& key : keys_) sort_keys.push_back(SortKey(key));
-    order_.resize(keys_.size());
+    sort_keys.reserve(size());
+    for (uint32_t number = 0; number < size(); ++number) sort_keys.push_back(SortKey(key(number)));
+    order_.resize(size());
     for (uint32_t number = 0; number < order_.size(); ++number) order_[number] = number;
     std::sort(order_.begin(), order_.end(),
               [&](uint32_t a, uint32_t b) { return sort_keys[a] < sort_keys[b]; });

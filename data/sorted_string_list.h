@@ -61,11 +61,16 @@ class KeyIndex {
     }
     if (holds_slow_keys_) return InsertSlow(key, added);
     *added = true;
-    return Append(key, std::string());
+    const uint32_t added_number = AppendText(key);
+    AddNumber(value, added_number);
+    return added_number;
   }
 
-  uint32_t size() const { return static_cast<uint32_t>(keys_.size()); }
-  const std::string& key(uint32_t number) const { return keys_[number]; }
+  uint32_t size() const { return static_cast<uint32_t>(key_ends_.size()); }
+  std::string_view key(uint32_t number) const {
+    const size_t begin = number == 0 ? 0 : key_ends_[number - 1];
+    return std::string_view(key_bytes_).substr(begin, key_ends_[number] - begin);
+  }
 
   // The number of the key at position in ascending key order. Throws
   // IndexError for a position outside 0 to size() - 1.
@@ -74,7 +79,10 @@ class KeyIndex {
   // Reserves room for count keys, so that the keys up to that count are
   // added without moving the others. Reserved memory that is never used
   // is never touched.
-  void Reserve(size_t count) { keys_.reserve(count); }
+  void Reserve(size_t count) {
+    key_ends_.reserve(count);
+    key_bytes_.reserve(count * kReservedKeySize);
+  }
 
   void Clear();
 
@@ -89,6 +97,8 @@ class KeyIndex {
   static constexpr uint32_t kPageBits = 10;
   static constexpr uint32_t kPageSize = 1u << kPageBits;
   static constexpr uint32_t kNumberLimit = 1u << 22;
+  // Bytes reserved per key: a point number, with room to spare.
+  static constexpr size_t kReservedKeySize = 8;
 
   // Whether key is a decimal number below kNumberLimit without leading
   // zeros; if so, stores it in *value.
@@ -118,7 +128,7 @@ class KeyIndex {
       const Slot& slot = fast_[i];
       if (slot.number == kAbsent) return kAbsent;
       if (slot.hash == fast.hash && slot.first == fast.first &&
-          (key.size() < 8 || FoldedEqual(keys_[slot.number], key))) {
+          (key.size() < 8 || FoldedEqual(this->key(slot.number), key))) {
         return slot.number;
       }
     }
@@ -132,9 +142,12 @@ class KeyIndex {
   uint32_t InsertSlow(std::string_view key, bool* added);
   // Finds key through the sort-key table; stores its sort key in *sort_key.
   uint32_t FindBySortKey(std::string_view key, std::string* sort_key) const;
-  // Adds key as the next number; sort_key is its sort key, or empty when
-  // not known.
+  // Adds key as the next number, in the table its kind of key is found by;
+  // sort_key is its sort key, or empty when not known.
   uint32_t Append(std::string_view key, std::string sort_key);
+  // Adds the text of key as the next number, and its sort key when the
+  // table of sort keys is built.
+  uint32_t AppendText(std::string_view key, std::string sort_key = std::string());
   void AddNumber(uint32_t value, uint32_t number);
   void AddFast(uint32_t number, const FastKey& fast);
   void GrowFast();
@@ -142,7 +155,10 @@ class KeyIndex {
   void PlaceSlot(const Slot& slot);
   void BuildSortKeyTable() const;
 
-  std::vector<std::string> keys_;
+  // The keys' texts one after another: key n ends at key_ends_[n], and
+  // starts where key n - 1 ends.
+  std::string key_bytes_;
+  std::vector<size_t> key_ends_;
   // Pages of kPageSize numbers, by value; absent pages hold no key.
   std::vector<std::unique_ptr<uint32_t[]>> number_pages_;
   std::vector<Slot> fast_;  // open addressing; capacity a power of two
@@ -195,7 +211,7 @@ class SortedStringList {
 
   // The key and the object at position in ascending key order. Throw
   // IndexError for a position outside 0 to Count() - 1.
-  const std::string& Key(int64_t position) const { return index_.key(index_.AtPosition(position)); }
+  std::string_view Key(int64_t position) const { return index_.key(index_.AtPosition(position)); }
   T& Object(int64_t position) { return objects_[index_.AtPosition(position)]; }
   const T& Object(int64_t position) const { return objects_[index_.AtPosition(position)]; }
 

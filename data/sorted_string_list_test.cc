@@ -9,7 +9,7 @@ namespace {
 
 std::vector<std::string> KeysInOrder(const SortedStringList<int>& list) {
   std::vector<std::string> keys;
-  list.ForEachInOrder([&](const std::string& key, const int&) { keys.push_back(key); });
+  list.ForEachInOrder([&](std::string_view key, const int&) { keys.emplace_back(key); });
   return keys;
 }
 

@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   } catch (const zestawnica::Error&) {
     return 0;
   }
-  points.ForEach([&](const std::string&, const zestawnica::TaSL& list) {
+  points.ForEach([&](std::string_view, const zestawnica::TaSL& list) {
     if (list.empty()) __builtin_trap();
     for (size_t i = 0; i < list.size(); ++i) {
       if (list[i] < 0 || list[i] >= districts.Count()) __builtin_trap();

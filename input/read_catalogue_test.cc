@@ -19,8 +19,8 @@ std::string Dictionary(const WorkingData& data, int32_t position) {
   const CodeDictionary* dictionary = data.catalogue.entry(position).dictionary.get();
   if (dictionary == nullptr) return "none";
   std::string text;
-  dictionary->ForEachInOrder([&](const std::string& key, const TDane& dane) {
-    text += "[" + key + "=" + dane.Description + "]";
+  dictionary->ForEachInOrder([&](std::string_view key, const TDane& dane) {
+    text += "[" + std::string(key) + "=" + dane.Description + "]";
   });
   return text;
 }

@@ -26,7 +26,7 @@ void Read(Parcels& parcels, const std::vector<std::string>& lines, Progress* pro
 std::string DistrictsInOrder(const Parcels& parcels) {
   std::string text;
   parcels.districts.ForEachInOrder(
-      [&](const std::string& key, int32_t index) { text += "[" + key + "]=" + std::to_string(index) + " "; });
+      [&](std::string_view key, int32_t index) { text += "[" + std::string(key) + "]=" + std::to_string(index) + " "; });
   return text;
 }
 

@@ -20,15 +20,15 @@ void WriteBlock(const AttributeEntry& entry, const DistrictIndex& districts, Rep
   report.WriteLine({});
   report.WriteLine({entry.name});
 
-  std::vector<std::pair<const std::string*, const TDane*>> codes;
+  std::vector<std::pair<std::string_view, const TDane*>> codes;
   if (entry.dictionary != nullptr) {
     entry.dictionary->ForEachInOrder(
-        [&](const std::string& key, const TDane& dane) { codes.emplace_back(&key, &dane); });
+        [&](std::string_view key, const TDane& dane) { codes.emplace_back(key, &dane); });
   }
   std::string header = "| obreb |";
   for (const auto& [key, dane] : codes) {
-    report.WriteLine({*key, ",", dane->Description});
-    header += HeaderCell(*key);
+    report.WriteLine({key, ",", dane->Description});
+    header += HeaderCell(key);
   }
   header += HeaderCell("razem");
   report.WriteLine({});
@@ -41,7 +41,7 @@ void WriteBlock(const AttributeEntry& entry, const DistrictIndex& districts, Rep
   report.WriteLine({separator});
 
   std::vector<int32_t> column_sums(codes.size(), 0);
-  districts.ForEachInOrder([&](const std::string& key, int32_t district) {
+  districts.ForEachInOrder([&](std::string_view key, int32_t district) {
     std::string row = TextCell(key);
     int32_t row_sum = 0;
     for (size_t column = 0; column < codes.size(); ++column) {

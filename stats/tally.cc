@@ -103,7 +103,7 @@ void ResetCounts(Catalogue& catalogue, int32_t district_count) {
   for (int32_t position = 0; position < catalogue.Count(); ++position) {
     AttributeEntry& entry = catalogue.entry(position);
     if (!entry.ticked || entry.dictionary == nullptr) continue;
-    entry.dictionary->ForEach([&](const std::string&, TDane& dane) {
+    entry.dictionary->ForEach([&](std::string_view, TDane& dane) {
       dane.Counts.assign(district_count, 0);
     });
   }
