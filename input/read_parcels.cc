@@ -1,9 +1,12 @@
 #include "input/read_parcels.h"
 
 #include <algorithm>
+#include <future>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "funkcje/error.h"
 #include "funkcje/pad_left.h"
 #include "funkcje/text.h"
 
@@ -32,22 +35,19 @@ void AddDistrict(TaSL& list, int32_t district) {
   if (*at != district) list.insert(at, district);
 }
 
-}  // namespace
-
-void ReadParcels(const LineStore& lines, DistrictIndex& districts, PointMembership& points,
-                 Progress& progress) {
-  // Every point number stands on a line of its own: the number of lines
-  // bounds the number of points, and reserving it spares the stores from
-  // moving their entries as they grow. Beyond the largest registers (a
-  // region has some millions of points) they grow as usual.
-  points.Reserve(std::min<size_t>(lines.Count(), kPointsReserved));
+// Reads the records whose headers lie from line first up to line last,
+// the line after the last record read being returned: last, or the end of
+// a record that runs beyond it.
+int64_t ReadRecords(const LineStore& lines, int64_t first, int64_t last, DistrictIndex& districts,
+                    PointMembership& points, Progress& progress) {
   std::string key;
   bool added;
   // Records come district by district: a district number written as the
   // previous record's is the same district, without a lookup.
   std::string_view previous_number;
   int32_t district = -1;
-  for (int64_t p = 0; p < lines.Count();) {
+  int64_t p = first;
+  while (p < last) {
     progress.SetPosition(p);
     const std::string_view number = TextBefore(Trim(lines.Line(p)), '-');
     if (district < 0 || number != previous_number) {
@@ -66,6 +66,76 @@ void ReadParcels(const LineStore& lines, DistrictIndex& districts, PointMembersh
     }
     p += 2;
   }
+  return p;
+}
+
+// The line of the first record that starts at or after line middle, found
+// by walking the records' count lines from the start; lines.Count() when
+// there is none or a record before it cannot be read (reading the records
+// then meets the same error).
+int64_t FirstRecordFrom(const LineStore& lines, int64_t middle) {
+  try {
+    int64_t p = 0;
+    while (p < middle) p += std::max(StrToInt(Trim(lines.Line(p + 2))), 0) + int64_t{4};
+    return std::min<int64_t>(p, lines.Count());
+  } catch (const Error&) {
+    return lines.Count();
+  }
+}
+
+// Adds what was read from a later part of the file, with its own district
+// numbers, to what was read before it: new districts and points follow in
+// the order the later part met them, as reading on would have added them.
+void AddLaterPart(DistrictIndex& districts, PointMembership& points, DistrictIndex& later_districts,
+                  PointMembership& later_points) {
+  bool added;
+  std::vector<int32_t> district_of(later_districts.Count());
+  later_districts.ForEach([&](std::string_view key, int32_t later) {
+    int32_t& index = districts.FindOrAdd(key, &added);
+    if (added) index = districts.Count() - 1;
+    district_of[later] = index;
+  });
+  later_points.ForEach([&](std::string_view key, const TaSL& later) {
+    TaSL& list = points.FindOrAdd(key, &added);
+    for (const int32_t district : later) AddDistrict(list, district_of[district]);
+  });
+}
+
+}  // namespace
+
+void ReadParcels(const LineStore& lines, DistrictIndex& districts, PointMembership& points,
+                 Progress& progress, int32_t parallel_from) {
+  // Every point number stands on a line of its own: the number of lines
+  // bounds the number of points, and reserving it spares the stores from
+  // moving their entries as they grow. Beyond the largest registers (a
+  // region has some millions of points) they grow as usual.
+  points.Reserve(std::min<size_t>(lines.Count(), kPointsReserved));
+  if (lines.Count() < parallel_from) {
+    ReadRecords(lines, 0, lines.Count(), districts, points, progress);
+    return;
+  }
+
+  // The second thread finds where the second half's first record starts
+  // and reads from there; this one reads up to the middle, where its last
+  // record ends at that same line.
+  const int64_t middle = lines.Count() / 2;
+  std::promise<int64_t> second_half_start;
+  std::shared_future<int64_t> second_half = second_half_start.get_future().share();
+  DistrictIndex later_districts;
+  PointMembership later_points;
+  std::future<void> later_read = std::async(std::launch::async, [&] {
+    const int64_t start = FirstRecordFrom(lines, middle);
+    second_half_start.set_value(start);
+    later_points.Reserve(std::min<size_t>(lines.Count() - start, kPointsReserved));
+    Progress silent(nullptr);
+    ReadRecords(lines, start, lines.Count(), later_districts, later_points, silent);
+  });
+  progress.SetMaximum(static_cast<int32_t>(middle));
+  const int64_t p = ReadRecords(lines, 0, middle, districts, points, progress);
+  const int64_t start = second_half.get();
+  if (p < start) ReadRecords(lines, p, start, districts, points, progress);
+  later_read.get();
+  AddLaterPart(districts, points, later_districts, later_points);
 }
 
 }  // namespace zestawnica

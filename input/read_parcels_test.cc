@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "funkcje/error.h"
 #include "test_support.h"
 
@@ -13,15 +15,22 @@ struct Parcels {
   PointMembership points;
 };
 
-// Reads the parcels file made of lines.
-void Read(Parcels& parcels, const std::vector<std::string>& lines, Progress* progress = nullptr) {
-  std::string bytes;
-  for (const std::string& line : lines) bytes += line + "\r\n";
-  LineStore store;
-  store.LoadBytes(bytes);
-  Progress silent(nullptr);
-  ReadParcels(store, parcels.districts, parcels.points, progress ? *progress : silent);
-}
+// Every case is read by one thread, and by two from the smallest file on
+// (the parameter), which must give the same result.
+class ReadParcelsTest : public ::testing::TestWithParam<int32_t> {
+ protected:
+  bool OneThread() const { return GetParam() == kParallelParcelLines; }
+
+  // Reads the parcels file made of lines.
+  void Read(Parcels& parcels, const std::vector<std::string>& lines, Progress* progress = nullptr) {
+    std::string bytes;
+    for (const std::string& line : lines) bytes += line + "\r\n";
+    LineStore store;
+    store.LoadBytes(bytes);
+    Progress silent(nullptr);
+    ReadParcels(store, parcels.districts, parcels.points, progress ? *progress : silent, GetParam());
+  }
+};
 
 std::string DistrictsInOrder(const Parcels& parcels) {
   std::string text;
@@ -30,7 +39,7 @@ std::string DistrictsInOrder(const Parcels& parcels) {
   return text;
 }
 
-TEST(ReadParcelsTest, DistrictsAndMembership) {
+TEST_P(ReadParcelsTest, DistrictsAndMembership) {
   Parcels parcels;
   testing::RecordingFrontEnd bar;
   Progress progress(&bar);
@@ -51,10 +60,10 @@ TEST(ReadParcelsTest, DistrictsAndMembership) {
     ASSERT_NE(parcels.points.Find(point), nullptr) << point;
     EXPECT_EQ(*parcels.points.Find(point), districts) << point;
   }
-  EXPECT_EQ(bar.positions, (std::vector<int32_t>{0, 7, 13, 18, 22, 26}));
+  if (OneThread()) EXPECT_EQ(bar.positions, (std::vector<int32_t>{0, 7, 13, 18, 22, 26}));
 }
 
-TEST(ReadParcelsTest, DistrictListsAscendEachOnce) {
+TEST_P(ReadParcelsTest, DistrictListsAscendEachOnce) {
   Parcels parcels;
   std::vector<std::string> lines;
   // 300 districts, each a parcel bounded by point P; then district 5 again.
@@ -76,7 +85,7 @@ TEST(ReadParcelsTest, DistrictListsAscendEachOnce) {
   EXPECT_EQ(*parcels.points.Find("Q"), (TaSL{2, 5}));
 }
 
-TEST(ReadParcelsTest, ErrorsStopTheReading) {
+TEST_P(ReadParcelsTest, ErrorsStopTheReading) {
   struct Case {
     std::vector<std::string> lines;
     std::string message;
@@ -101,12 +110,68 @@ TEST(ReadParcelsTest, ErrorsStopTheReading) {
   }
 }
 
-TEST(ReadParcelsTest, EmptyFileGivesEmptyStores) {
+TEST_P(ReadParcelsTest, EmptyFileGivesEmptyStores) {
   Parcels parcels;
   Read(parcels, {});
   EXPECT_EQ(parcels.districts.Count(), 0);
   EXPECT_EQ(parcels.points.Count(), 0);
 }
+
+// Everything one reading can see: districts in key order with their
+// numbers, and points in key order with the text kept and their lists.
+std::string Everything(const Parcels& parcels) {
+  std::string text = DistrictsInOrder(parcels);
+  parcels.points.ForEachInOrder([&](std::string_view key, const TaSL& list) {
+    text += "\n" + std::string(key) + ":";
+    for (const int32_t district : list) text += " " + std::to_string(district);
+  });
+  return text;
+}
+
+// Records in runs of districts, some of them first met in the second half,
+// with point numbers shared by neighbouring records, and a few that differ
+// only in letter case or leading zeros, shared across the whole file.
+TEST_P(ReadParcelsTest, TwoThreadsReadAsOne) {
+  std::mt19937 random(7);
+  const char* const districts[] = {"7", "12", "3", "44", "1", "9", "70", "5"};
+  const char* const shared[] = {"01", "p2", "P2", "x y", "\xA5" "b", "\xB9" "B", "4194304"};
+  std::vector<std::string> lines;
+  for (int record = 0; record < 2000; ++record) {
+    const int district = (record / 150 + static_cast<int>(random() % 2)) % (record < 1000 ? 6 : 8);
+    lines.push_back(std::string(districts[district]) + "-" + std::to_string(record));
+    lines.push_back("G 1 m2");
+    const int count = static_cast<int>(random() % 5);
+    lines.push_back(std::to_string(count));
+    for (int i = 0; i < count; ++i) {
+      const std::string point =
+          random() % 20 == 0 ? shared[random() % 7] : std::to_string(record + random() % 4);
+      lines.push_back(point + " 1.0 2.0");
+    }
+    lines.push_back("KW 1");
+  }
+  Parcels one_thread;
+  Parcels read;
+  Read(read, lines);
+  Progress silent(nullptr);
+  LineStore store;
+  std::string bytes;
+  for (const std::string& line : lines) bytes += line + "\n";
+  store.LoadBytes(bytes);
+  ReadParcels(store, one_thread.districts, one_thread.points, silent, kParallelParcelLines);
+  EXPECT_EQ(Everything(read), Everything(one_thread));
+
+  // An error in the second half is the reading's error.
+  for (const char* line : {"7-x", "G 1 m2", "abc", "KW 1"}) lines.push_back(line);
+  Parcels failed;
+  try {
+    Read(failed, lines);
+    ADD_FAILURE();
+  } catch (const ConvertError& error) {
+    EXPECT_STREQ(error.what(), "'abc' is not a valid integer value");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(OneAndTwoThreads, ReadParcelsTest, ::testing::Values(kParallelParcelLines, 1));
 
 }  // namespace
 }  // namespace zestawnica
