@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <future>
 #include <limits>
 
 #include "funkcje/error.h"
@@ -36,6 +37,53 @@ constexpr size_t kReadSize = 1 << 20;
 
 // Lines are indexed with 32-bit positions and counted with a 32-bit number.
 constexpr size_t kMaxSize = std::numeric_limits<int32_t>::max() - 1;
+
+// Mapped files of this size or more are indexed by two threads, a half each.
+constexpr size_t kParallelIndexSize = size_t{8} << 20;
+
+constexpr size_t kNoNul = SIZE_MAX;
+
+// Records in starts where the lines behind the line breaks of d from
+// *scanned up to end begin: each line ends at CR LF, CR or LF (an LF
+// followed by a CR being two breaks). A CR as the last byte waits for the
+// byte after it unless the text ends at end (last). A NUL byte ends the
+// text: returns its position, or kNoNul when there is none before end.
+// Leaves *scanned behind the bytes it has looked at.
+size_t ScanBreaks(const char* d, size_t* scanned, size_t end, bool last, std::vector<uint32_t>* starts) {
+  size_t i = *scanned;
+#ifdef __SSE2__
+  // Sixteen bytes at a time: one bit per LF, and per CR that no LF follows.
+  // A block with a NUL is left to the byte loop below, which stops there.
+  const __m128i lf_bytes = _mm_set1_epi8('\n');
+  const __m128i cr_bytes = _mm_set1_epi8('\r');
+  const __m128i nul_bytes = _mm_setzero_si128();
+  while (i + 16 < end || (last && i + 16 == end)) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(block, nul_bytes)) != 0) break;
+    const unsigned lf = _mm_movemask_epi8(_mm_cmpeq_epi8(block, lf_bytes));
+    const unsigned cr = _mm_movemask_epi8(_mm_cmpeq_epi8(block, cr_bytes));
+    const unsigned lf_after_block = i + 16 < end && d[i + 16] == '\n' ? 1u << 15 : 0u;
+    for (unsigned breaks = lf | (cr & ~((lf >> 1) | lf_after_block)); breaks != 0; breaks &= breaks - 1) {
+      starts->push_back(static_cast<uint32_t>(i + __builtin_ctz(breaks) + 1));
+    }
+    i += 16;
+  }
+#endif
+  for (; i < end; ++i) {
+    if (d[i] == '\n') {
+      starts->push_back(static_cast<uint32_t>(i + 1));
+    } else if (d[i] == '\r') {
+      if (i + 1 == end && !last) break;
+      if (i + 1 == end || d[i + 1] != '\n') starts->push_back(static_cast<uint32_t>(i + 1));
+    } else if (d[i] == '\0') {
+      *scanned = i;
+      return i;
+    }
+  }
+  *scanned = i;
+  return kNoNul;
+}
+
 
 }  // namespace
 
@@ -87,44 +135,8 @@ void LineStore::StartIndex(size_t size) {
   starts_.push_back(0);
 }
 
-size_t LineStore::IndexBreaks(size_t end, bool last) {
-  const char* const d = data_;
-  size_t i = scanned_;
-#ifdef __SSE2__
-  // Sixteen bytes at a time: one bit per LF, and per CR that no LF follows.
-  // A block with a NUL is left to the byte loop below, which stops there.
-  const __m128i lf_bytes = _mm_set1_epi8('\n');
-  const __m128i cr_bytes = _mm_set1_epi8('\r');
-  const __m128i nul_bytes = _mm_setzero_si128();
-  while (i + 16 < end || (last && i + 16 == end)) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-    if (_mm_movemask_epi8(_mm_cmpeq_epi8(block, nul_bytes)) != 0) break;
-    const unsigned lf = _mm_movemask_epi8(_mm_cmpeq_epi8(block, lf_bytes));
-    const unsigned cr = _mm_movemask_epi8(_mm_cmpeq_epi8(block, cr_bytes));
-    const unsigned lf_after_block = i + 16 < end && d[i + 16] == '\n' ? 1u << 15 : 0u;
-    for (unsigned breaks = lf | (cr & ~((lf >> 1) | lf_after_block)); breaks != 0; breaks &= breaks - 1) {
-      starts_.push_back(static_cast<uint32_t>(i + __builtin_ctz(breaks) + 1));
-    }
-    i += 16;
-  }
-#endif
-  for (; i < end; ++i) {
-    if (d[i] == '\n') {
-      starts_.push_back(static_cast<uint32_t>(i + 1));
-    } else if (d[i] == '\r') {
-      if (i + 1 == end && !last) break;
-      if (i + 1 == end || d[i + 1] != '\n') starts_.push_back(static_cast<uint32_t>(i + 1));
-    } else if (d[i] == '\0') {
-      scanned_ = i;
-      return i;
-    }
-  }
-  scanned_ = i;
-  return kNoNul;
-}
-
 void LineStore::FinishIndex(size_t size) {
-  const size_t nul = IndexBreaks(size, true);
+  const size_t nul = ScanBreaks(data_, &scanned_, size, true, &starts_);
   if (nul != kNoNul) size = nul;
   if (starts_.back() != size) starts_.push_back(static_cast<uint32_t>(size));
   count_ = static_cast<int32_t>(starts_.size() - 1);
@@ -163,16 +175,40 @@ void LineStore::Load(const std::string& file_name, Progress* progress) {
 
 void LineStore::IndexMapped(size_t size, Progress* progress) {
   StartIndex(size);
-  for (size_t done = 0; done < size;) {
-    done = std::min(done + kReadSize, size);
-    const size_t nul = IndexBreaks(done, false);
-    if (nul != kNoNul) {
-      size = nul;
-      break;
-    }
+  // A large file is cut in two behind a line feed, and its second half
+  // indexed on another thread.
+  size_t split = size;
+  if (size >= kParallelIndexSize) {
+    const void* lf = std::memchr(data_ + size / 2, '\n', size - size / 2);
+    if (lf != nullptr) split = static_cast<const char*>(lf) - data_ + 1;
+  }
+  std::vector<uint32_t> later_starts;
+  size_t later_scanned = split;
+  size_t later_nul = kNoNul;
+  std::future<void> later_indexed;
+  if (split < size) {
+    later_indexed = std::async(std::launch::async, [&] {
+      later_starts.reserve((size - split) / 12 + 16);
+      later_nul = ScanBreaks(data_, &later_scanned, size, true, &later_starts);
+    });
+  }
+
+  size_t nul = kNoNul;
+  for (size_t done = 0; done < split && nul == kNoNul;) {
+    done = std::min(done + kReadSize, split);
+    nul = ScanBreaks(data_, &scanned_, done, false, &starts_);
     if (progress != nullptr) progress->SetPosition(static_cast<int64_t>(done));
   }
-  FinishIndex(size);
+  if (later_indexed.valid()) {
+    later_indexed.get();
+    if (nul == kNoNul) {
+      starts_.insert(starts_.end(), later_starts.begin(), later_starts.end());
+      scanned_ = later_scanned;
+      nul = later_nul;
+    }
+    if (progress != nullptr) progress->SetPosition(static_cast<int64_t>(size));
+  }
+  FinishIndex(nul != kNoNul ? nul : size);
 }
 
 void LineStore::ReadAndIndex(int fd, size_t expected, const std::string& file_name,
@@ -195,7 +231,7 @@ void LineStore::ReadAndIndex(int fd, size_t expected, const std::string& file_na
     }
     if (got == 0) break;
     size += static_cast<size_t>(got);
-    const size_t nul = IndexBreaks(size, false);
+    const size_t nul = ScanBreaks(data_, &scanned_, size, false, &starts_);
     if (nul != kNoNul) {
       size = nul;
       break;

@@ -66,24 +66,16 @@ class LineStore {
   // Reads the whole of fd, expected bytes or more, cutting it into lines
   // as it comes, while each part is still in the cache.
   void ReadAndIndex(int fd, size_t expected, const std::string& file_name, Progress* progress);
-  // Records the line breaks of the text from scanned_ up to end: each line
-  // ends at CR LF, CR or LF (an LF followed by a CR being two breaks). A CR
-  // as the last byte waits for the byte after it unless the text ends at
-  // end (last). A NUL byte ends the text: returns its position, or
-  // kNoNul when there is none before end.
-  size_t IndexBreaks(size_t end, bool last);
   // Closes the index of a text of at most size bytes, ended earlier by a
   // NUL byte: a last line without a break is a line, a break at the very
   // end adds none.
   void FinishIndex(size_t size);
 
-  static constexpr size_t kNoNul = SIZE_MAX;
-
   const char* data_ = nullptr;  // buffer_ or the mapped file
   MappedFile mapped_;
   char* buffer_ = nullptr;
   size_t capacity_ = 0;  // of buffer_
-  size_t scanned_ = 0;  // IndexBreaks has looked at the bytes before this
+  size_t scanned_ = 0;  // the index covers the bytes before this
   // starts_[i] is where line i begins; starts_[count_] where the text ends,
   // or behind the last break.
   std::vector<uint32_t> starts_;

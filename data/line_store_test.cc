@@ -98,6 +98,38 @@ TEST(LineStoreTest, BreaksOnTheBordersOfTheParts) {
   }
 }
 
+// Large files are indexed in two halves, cut behind the first LF after
+// the middle, by two threads; the lines are those of one pass.
+TEST(LineStoreTest, LargeFilesIndexedInTwoHalves) {
+  std::string bytes;
+  for (int i = 0; bytes.size() < (size_t{10} << 20); ++i) {
+    bytes += std::string(i % 97, 'a' + i % 26) + (i % 3 == 0 ? "\r\n" : i % 3 == 1 ? "\n" : "\r");
+  }
+  const size_t lf_after_middle = bytes.find('\n', bytes.size() / 2);
+  struct Case {
+    const char* what;
+    size_t nul_at;
+  };
+  const Case cases[] = {
+      {"no NUL", std::string::npos},
+      {"NUL in the first half", 5},
+      {"NUL at the cut", lf_after_middle + 1},
+      {"NUL in the second half", bytes.size() - 2},
+  };
+  testing::TempDir dir;
+  for (const Case& c : cases) {
+    std::string text = bytes;
+    if (c.nul_at != std::string::npos) text[c.nul_at] = '\0';
+    testing::WriteWholeFile(dir.File("f"), text);
+    LineStore store;
+    store.Load(dir.File("f"));
+    LineStore one_pass;
+    one_pass.LoadBytes(text);
+    EXPECT_EQ(store.Count(), one_pass.Count()) << c.what;
+    EXPECT_TRUE(Lines(store) == Lines(one_pass)) << c.what;
+  }
+}
+
 TEST(LineStoreTest, LoadErrorsNameTheFileAndReason) {
   testing::TempDir dir;
   struct Case {

@@ -103,13 +103,20 @@ class KeyIndex {
   // Whether key is a decimal number below kNumberLimit without leading
   // zeros; if so, stores it in *value.
   static bool IsNumberKey(std::string_view key, uint32_t* value) {
-    if (key.empty() || key.size() > 7 || (key[0] == '0' && key.size() > 1)) return false;
-    uint32_t v = 0;
-    for (char c : key) {
-      if (c < '0' || c > '9') return false;
-      v = v * 10 + (c - '0');
-    }
-    *value = v;
+    const size_t n = key.size();
+    if (n - 1 >= 7 || (key[0] == '0' && n > 1)) return false;
+    // All eight bytes at once, the missing ones taken as zero digits: a
+    // byte is a digit when it differs from '0' by less than 10.
+    const uint64_t bytes = word::LoadTail(key.data(), n, '0');
+    const uint64_t offsets = bytes ^ (word::kOnes * '0');
+    if (((offsets | (offsets + word::kOnes * 0x76)) & word::kHighBits) != 0) return false;
+    // The digits moved to the top, as an eight-digit number with leading
+    // zeros, then joined in pairs, fours and eights.
+    uint64_t v = bytes << (8 * (8 - n));
+    v = (v & 0x0F0F0F0F0F0F0F0FULL) * 2561 >> 8;
+    v = (v & 0x00FF00FF00FF00FFULL) * 6553601 >> 16;
+    v = (v & 0x0000FFFF0000FFFFULL) * 42949672960001ULL >> 32;
+    *value = static_cast<uint32_t>(v);
     return v < kNumberLimit;
   }
 

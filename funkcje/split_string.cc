@@ -1,8 +1,45 @@
 #include "funkcje/split_string.h"
 
-#include "funkcje/text.h"
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace zestawnica {
+
+namespace {
+
+// SplitFields for a delimiter of one byte c, in one pass over the text:
+// sixteen bytes at a time, every delimiter of a block found at once.
+void SplitAtByte(char c, std::string_view text, int32_t maximum, std::vector<std::string_view>* fields) {
+  const char* const d = text.data();
+  const size_t n = text.size();
+  size_t splits_left = maximum > 0 ? static_cast<size_t>(maximum) - 1 : SIZE_MAX;
+  size_t field_start = 0;
+  size_t i = 0;
+#ifdef __SSE2__
+  const __m128i wanted = _mm_set1_epi8(c);
+  for (; i + 16 <= n && splits_left > 0; i += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+    for (unsigned found = _mm_movemask_epi8(_mm_cmpeq_epi8(block, wanted)); found != 0 && splits_left > 0;
+         found &= found - 1) {
+      const size_t at = i + __builtin_ctz(found);
+      fields->emplace_back(d + field_start, at - field_start);
+      field_start = at + 1;
+      --splits_left;
+    }
+  }
+#endif
+  for (; i < n && splits_left > 0; ++i) {
+    if (d[i] != c) continue;
+    fields->emplace_back(d + field_start, i - field_start);
+    field_start = i + 1;
+    --splits_left;
+  }
+  // The last field takes the rest: empty behind a final delimiter.
+  fields->emplace_back(d + field_start, n - field_start);
+}
+
+}  // namespace
 
 void SplitFields(std::string_view delimiter, std::string_view text,
                  int32_t maximum, std::vector<std::string_view>* fields) {
@@ -15,10 +52,13 @@ void SplitFields(std::string_view delimiter, std::string_view text,
     fields->push_back(text);
     return;
   }
+  if (delimiter.size() == 1) {
+    SplitAtByte(delimiter[0], text, maximum, fields);
+    return;
+  }
   size_t position = 0;
   while (position != text.size()) {
-    const size_t occurrence = delimiter.size() == 1 ? FindByte(text, delimiter[0], position)
-                                                    : text.find(delimiter, position);
+    const size_t occurrence = text.find(delimiter, position);
     const bool last = occurrence == std::string_view::npos ||
                       (maximum > 0 && fields->size() == static_cast<size_t>(maximum) - 1);
     const size_t end = last ? text.size() : occurrence;
