@@ -107,7 +107,7 @@ void RunStatistics(WorkingData& data, FrontEnd& front_end, const ReportTarget& t
     progress.SetPosition(data.LineCursor);
     progress.SetMaximum(data.PointLines.Count());
     OpenReport(report, target);
-    TallyPoints(data, points, ahead, report, progress);
+    TallyPoints(data, points, districts.Count(), ahead, report, progress);
     WriteReportTables(data.catalogue, districts, report);
     report.Close();
   } catch (...) {

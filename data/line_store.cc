@@ -49,7 +49,7 @@ constexpr size_t kNoNul = SIZE_MAX;
 // byte after it unless the text ends at end (last). A NUL byte ends the
 // text: returns its position, or kNoNul when there is none before end.
 // Leaves *scanned behind the bytes it has looked at.
-size_t ScanBreaks(const char* d, size_t* scanned, size_t end, bool last, std::vector<uint32_t>* starts) {
+size_t ScanBreaks(const char* d, size_t* scanned, size_t end, bool last, LargeVector<uint32_t>* starts) {
   size_t i = *scanned;
 #ifdef __SSE2__
   // Sixteen bytes at a time: one bit per LF, and per CR that no LF follows.
@@ -95,7 +95,7 @@ void LineStore::Clear() {
   buffer_ = nullptr;
   data_ = nullptr;
   capacity_ = 0;
-  starts_ = std::vector<uint32_t>();
+  starts_ = LargeVector<uint32_t>();
   count_ = 0;
   scanned_ = 0;
 }
@@ -104,7 +104,7 @@ void LineStore::Grow(size_t capacity) {
   char* const old_data = buffer_;
   const size_t old_capacity = capacity_;
   const size_t scanned = scanned_;
-  std::vector<uint32_t> starts = std::move(starts_);
+  LargeVector<uint32_t> starts = std::move(starts_);
   buffer_ = nullptr;
   Allocate(capacity - 1);
   std::memcpy(buffer_, old_data, old_capacity);
@@ -182,7 +182,7 @@ void LineStore::IndexMapped(size_t size, Progress* progress) {
     const void* lf = std::memchr(data_ + size / 2, '\n', size - size / 2);
     if (lf != nullptr) split = static_cast<const char*>(lf) - data_ + 1;
   }
-  std::vector<uint32_t> later_starts;
+  LargeVector<uint32_t> later_starts;
   size_t later_scanned = split;
   size_t later_nul = kNoNul;
   std::future<void> later_indexed;

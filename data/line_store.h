@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/large_pages.h"
 #include "data/mapped_file.h"
 #include "data/progress.h"
 
@@ -78,7 +79,7 @@ class LineStore {
   size_t scanned_ = 0;  // the index covers the bytes before this
   // starts_[i] is where line i begins; starts_[count_] where the text ends,
   // or behind the last break.
-  std::vector<uint32_t> starts_;
+  LargeVector<uint32_t> starts_;
   int32_t count_ = 0;
 };
 

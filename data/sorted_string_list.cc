@@ -1,6 +1,7 @@
 #include "data/sorted_string_list.h"
 
 #include <algorithm>
+#include <mutex>
 
 #include "data/collation.h"
 #include "funkcje/error.h"
@@ -40,6 +41,9 @@ void KeyIndex::GrowFast() {
 }
 
 void KeyIndex::BuildSortKeyTable() const {
+  // Readers on two threads may both be the first to need the table.
+  static std::mutex building;
+  std::lock_guard<std::mutex> lock(building);
   if (sort_keys_built_) return;
   by_sort_key_.reserve(size());
   for (uint32_t number = 0; number < size(); ++number) by_sort_key_.emplace(SortKey(key(number)), number);

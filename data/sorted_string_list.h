@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "data/collation.h"
+#include "data/large_pages.h"
 
 namespace zestawnica {
 
@@ -27,6 +28,7 @@ namespace zestawnica {
 // - any other printable ASCII key through a hash table of folded keys;
 // - every other key through a table of collator sort keys, which is built
 //   (for every key held) the first time such a key is met.
+// Find may be called from several threads at once while no key is added.
 class KeyIndex {
  public:
   static constexpr uint32_t kAbsent = UINT32_MAX;
@@ -164,8 +166,8 @@ class KeyIndex {
 
   // The keys' texts one after another: key n ends at key_ends_[n], and
   // starts where key n - 1 ends.
-  std::string key_bytes_;
-  std::vector<size_t> key_ends_;
+  LargeString key_bytes_;
+  LargeVector<size_t> key_ends_;
   // Pages of kPageSize numbers, by value; absent pages hold no key.
   std::vector<std::unique_ptr<uint32_t[]>> number_pages_;
   std::vector<Slot> fast_;  // open addressing; capacity a power of two
@@ -216,6 +218,10 @@ class SortedStringList {
 
   int32_t Count() const { return static_cast<int32_t>(objects_.size()); }
 
+  // The number (in order of adding, from 0) of the entry whose object is
+  // object, which must be one of this list's.
+  int32_t NumberOf(const T* object) const { return static_cast<int32_t>(object - objects_.data()); }
+
   // The key and the object at position in ascending key order. Throw
   // IndexError for a position outside 0 to Count() - 1.
   std::string_view Key(int64_t position) const { return index_.key(index_.AtPosition(position)); }
@@ -231,8 +237,8 @@ class SortedStringList {
     }
   }
 
-  // Calls f(key, object) for every entry in an unspecified order, without
-  // producing the key order.
+  // Calls f(key, object) for every entry in the order they were added (by
+  // number), without producing the key order.
   template <typename F>
   void ForEach(F&& f) {
     for (uint32_t number = 0; number < index_.size(); ++number) f(index_.key(number), objects_[number]);
@@ -252,7 +258,7 @@ class SortedStringList {
 
  private:
   KeyIndex index_;
-  std::vector<T> objects_;  // objects_[n] belongs to key number n
+  LargeVector<T> objects_;  // objects_[n] belongs to key number n
 };
 
 }  // namespace zestawnica

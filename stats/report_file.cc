@@ -65,10 +65,20 @@ void ReportFile::OpenDescriptor(int fd) {
   buffer_.reserve(kBufferSize);
 }
 
+void AppendReportLine(std::string* lines, std::initializer_list<std::string_view> pieces) {
+  for (std::string_view piece : pieces) lines->append(piece);
+  lines->append("\r\n");
+}
+
 void ReportFile::WriteLine(std::initializer_list<std::string_view> pieces) {
   if (fd_ < 0) throw InOutError(kFileNotOpen);
-  for (std::string_view piece : pieces) buffer_.append(piece);
-  buffer_.append("\r\n");
+  AppendReportLine(&buffer_, pieces);
+  if (buffer_.size() >= kBufferSize) Flush();
+}
+
+void ReportFile::WriteLines(std::string_view lines) {
+  if (fd_ < 0) throw InOutError(kFileNotOpen);
+  buffer_.append(lines);
   if (buffer_.size() >= kBufferSize) Flush();
 }
 

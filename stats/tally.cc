@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -75,7 +76,8 @@ class RecordReader {
   RecordReader& operator=(const RecordReader&) = delete;
 
   size_t ticked() const { return ticked_.size(); }
-  const std::string& name(size_t ticked) const { return ticked_[ticked].second.entry()->name; }
+  const AttributeEntry* entry(size_t ticked) const { return ticked_[ticked].second.entry(); }
+  const std::string& name(size_t ticked) const { return entry(ticked)->name; }
 
   // Splits record and stores the code of each ticked entry in codes[0] to
   // codes[ticked() - 1]. Returns the point number, a view into record or,
@@ -96,6 +98,87 @@ class RecordReader {
   std::vector<std::string_view> fields_;
   std::string unquoted_;
 };
+
+// Where a range of records is counted: the codes' own counters and the
+// report.
+struct ReportSink {
+  void Count(size_t, TDane* dane, const TaSL& districts) {
+    for (const int32_t district : districts) ++dane->Counts[district];
+  }
+  void Line(std::initializer_list<std::string_view> pieces) { report.WriteLine(pieces); }
+
+  ReportFile& report;
+};
+
+// Where a range of records counted beside another goes: counters per
+// ticked entry, code (by its number in the dictionary) and district, and
+// report lines, all added to the codes' counters and the report at the end.
+class SideSink {
+ public:
+  SideSink(const RecordReader& reader, int32_t district_count) : district_count_(district_count) {
+    for (size_t i = 0; i < reader.ticked(); ++i) {
+      CodeDictionary* dictionary = reader.entry(i)->dictionary.get();
+      dictionaries_.push_back(dictionary);
+      counts_.emplace_back(dictionary == nullptr ? 0 : size_t(dictionary->Count()) * district_count, 0);
+    }
+  }
+
+  void Count(size_t ticked, const TDane* dane, const TaSL& districts) {
+    int32_t* row = counts_[ticked].data() + size_t(dictionaries_[ticked]->NumberOf(dane)) * district_count_;
+    for (const int32_t district : districts) ++row[district];
+  }
+  void Line(std::initializer_list<std::string_view> pieces) { AppendReportLine(&lines_, pieces); }
+
+  void AddTo(ReportFile& report) {
+    for (size_t i = 0; i < dictionaries_.size(); ++i) {
+      if (dictionaries_[i] == nullptr) continue;
+      const int32_t* row = counts_[i].data();
+      dictionaries_[i]->ForEach([&](std::string_view, TDane& dane) {
+        for (int32_t district = 0; district < district_count_; ++district) dane.Counts[district] += row[district];
+        row += district_count_;
+      });
+    }
+    report.WriteLines(lines_);
+  }
+
+ private:
+  const int32_t district_count_;
+  std::vector<CodeDictionary*> dictionaries_;
+  std::vector<std::vector<int32_t>> counts_;
+  std::string lines_;
+};
+
+// Counts the records of lines from first up to end into sink.
+template <typename Sink>
+void TallyRange(const LineStore& lines, int64_t first, int64_t end, const PointMembership& points,
+                const PointCodes& ahead, RecordReader& reader, Sink& sink, Progress& progress) {
+  std::vector<TDane*> read_codes(reader.ticked());
+  for (int64_t line = first; line < end; ++line) {
+    progress.SetPosition(line);
+    const std::string_view record = lines.Line(line);
+    std::string_view number;
+    TDane* const* codes;
+    if (ahead.Covers(line)) {
+      number = ahead.Number(line);
+      codes = ahead.Codes(line);
+    } else {
+      number = reader.Read(record, read_codes.data());
+      codes = read_codes.data();
+    }
+    const TaSL* districts = points.Find(number);
+    if (districts == nullptr) {
+      sink.Line({record});
+      continue;
+    }
+    for (size_t i = 0; i < reader.ticked(); ++i) {
+      if (codes[i] == nullptr) {
+        sink.Line({record, kBadValue, reader.name(i)});
+      } else {
+        sink.Count(i, codes[i], *districts);
+      }
+    }
+  }
+}
 
 }  // namespace
 
@@ -129,36 +212,33 @@ PointCodes PointCodes::Find(WorkingData& data, size_t limit, const std::atomic<b
   return found;
 }
 
-void TallyPoints(WorkingData& data, const PointMembership& points, const PointCodes& ahead,
-                 ReportFile& report, Progress& progress) {
+void TallyPoints(WorkingData& data, const PointMembership& points, int32_t district_count,
+                 const PointCodes& ahead, ReportFile& report, Progress& progress, int32_t parallel_from) {
+  const int64_t first = data.LineCursor;
+  const int64_t end = data.PointLines.Count();
+  if (first >= end) return;
   RecordReader reader(data.catalogue);
-  std::vector<TDane*> read_codes(reader.ticked());
-  for (; data.LineCursor < data.PointLines.Count(); ++data.LineCursor) {
-    progress.SetPosition(data.LineCursor);
-    const std::string_view record = data.PointLines.Line(data.LineCursor);
-    std::string_view number;
-    TDane* const* codes;
-    if (ahead.Covers(data.LineCursor)) {
-      number = ahead.Number(data.LineCursor);
-      codes = ahead.Codes(data.LineCursor);
-    } else {
-      number = reader.Read(record, read_codes.data());
-      codes = read_codes.data();
-    }
-    const TaSL* districts = points.Find(number);
-    if (districts == nullptr) {
-      report.WriteLine({record});
-      continue;
-    }
-    for (size_t i = 0; i < reader.ticked(); ++i) {
-      TDane* dane = codes[i];
-      if (dane == nullptr) {
-        report.WriteLine({record, kBadValue, reader.name(i)});
-        continue;
-      }
-      for (const int32_t district : *districts) ++dane->Counts[district];
-    }
+  ReportSink direct{report};
+  if (end - first < parallel_from) {
+    TallyRange(data.PointLines, first, end, points, ahead, reader, direct, progress);
+    data.LineCursor = static_cast<int32_t>(end);
+    return;
   }
+
+  // The second half is counted beside the first, into counters and report
+  // lines of its own, added behind the first half's.
+  const int64_t middle = first + (end - first) / 2;
+  SideSink side(reader, district_count);
+  std::future<void> second_half = std::async(std::launch::async, [&] {
+    RecordReader side_reader(data.catalogue);
+    Progress silent(nullptr);
+    TallyRange(data.PointLines, middle, end, points, ahead, side_reader, side, silent);
+  });
+  progress.SetMaximum(static_cast<int32_t>(middle));
+  TallyRange(data.PointLines, first, middle, points, ahead, reader, direct, progress);
+  second_half.get();
+  side.AddTo(report);
+  data.LineCursor = static_cast<int32_t>(end);
 }
 
 }  // namespace zestawnica

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/large_pages.h"
 #include "data/progress.h"
 #include "data/working_data.h"
 #include "stats/report_file.h"
@@ -52,22 +53,28 @@ class PointCodes {
   size_t ticked_ = 0;
   // Views into the records; a view without data marks a record to be read
   // again (its quotes removed, the number is no view into the record).
-  std::vector<std::string_view> numbers_;
-  std::vector<TDane*> codes_;
+  LargeVector<std::string_view> numbers_;
+  LargeVector<TDane*> codes_;
 };
+
+// Records from this many on are counted by two threads, a half each.
+inline constexpr int32_t kParallelTallyRecords = 1 << 15;
 
 // Walks the point records from data.LineCursor to the end of
 // data.PointLines, leaving the cursor there. A record whose point (field 1,
 // quotes removed) is in points adds 1, for every district of the point, to
 // the counters of each ticked attribute's code that its field (padded to 10
-// bytes) matches; a field that matches no code, is missing, or belongs to
-// an attribute without a dictionary gives the report line: record, then
-// kBadValue, then the attribute's name. A record whose point is not in
-// points gives its raw line alone. Records that ahead covers are not read
-// again. Reports the cursor to progress before each record. Throws what
-// writing the report throws.
-void TallyPoints(WorkingData& data, const PointMembership& points, const PointCodes& ahead,
-                 ReportFile& report, Progress& progress);
+// bytes) matches, sized by ResetCounts for district_count districts; a
+// field that matches no code, is missing, or belongs to an attribute
+// without a dictionary gives the report line: record, then kBadValue, then
+// the attribute's name. A record whose point is not in points gives its raw
+// line alone. Records that ahead covers are not read again. Reports the
+// record to progress before each record (from parallel_from records on, a
+// second thread counts the second half, and only the first half is
+// reported, its end as the maximum). Throws what writing the report throws.
+void TallyPoints(WorkingData& data, const PointMembership& points, int32_t district_count,
+                 const PointCodes& ahead, ReportFile& report, Progress& progress,
+                 int32_t parallel_from = kParallelTallyRecords);
 
 }  // namespace zestawnica
 

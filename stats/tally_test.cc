@@ -17,9 +17,10 @@ std::string Join(const std::vector<std::string>& lines) {
 
 // Reads a parcels and a points file, ticks the entries at the positions
 // given, and tallies, with the codes of none, some or all of the records
-// found ahead (the parameter: the memory allowed, in records of two ticked
-// entries); the report's lines are kept in report.
-class TallyTest : public ::testing::TestWithParam<size_t> {
+// found ahead (the first parameter: the memory allowed, in records of two
+// ticked entries), on one thread or, from the smallest file on, two (the
+// second); the report's lines are kept in report.
+class TallyTest : public ::testing::TestWithParam<std::tuple<size_t, int32_t>> {
  protected:
   void Tally(const std::vector<std::string>& parcels, const std::vector<std::string>& points_file,
              const std::vector<int32_t>& ticked) {
@@ -34,10 +35,10 @@ class TallyTest : public ::testing::TestWithParam<size_t> {
     ResetCounts(data.catalogue, districts.Count());
     const size_t record_size = sizeof(std::string_view) + 2 * sizeof(TDane*);
     std::atomic<bool> stop = false;
-    const PointCodes ahead = PointCodes::Find(data, GetParam() * record_size, stop);
+    const PointCodes ahead = PointCodes::Find(data, std::get<0>(GetParam()) * record_size, stop);
     ReportFile file;
     file.Open(dir.File("report.txt"));
-    TallyPoints(data, points, ahead, file, silent);
+    TallyPoints(data, points, districts.Count(), ahead, file, silent, std::get<1>(GetParam()));
     file.Close();
     report = testing::ReadWholeFile(dir.File("report.txt"));
   }
@@ -140,7 +141,21 @@ TEST_P(TallyTest, NoDistrictsAndCursorPastTheEnd) {
   EXPECT_EQ(data.LineCursor, data.PointLines.Count() + 1) << "left where it was";
 }
 
-INSTANTIATE_TEST_SUITE_P(CodesFoundAhead, TallyTest, ::testing::Values(0, 3, 1000));
+// Keys only the collator settles: point numbers and codes with Polish
+// letters, found in any letter case.
+TEST_P(TallyTest, PolishLettersInPointsAndCodes) {
+  Tally({"1-a", "x", "2", "\xA5" "1 0 0", "\x8C" "w 0 0", "x"},
+        {"NR,,1", "ZNAK,,5", "**", "ZNAK,\x9F,zet", "ZNAK,\xB3,el", "****",
+         "\xB9" "1,\x8F", "\x9C" "W,\xA3", "\xA5" "1,\xBF", "\xA5" "2,\x9F"},
+        {1});
+  EXPECT_EQ(report, "\xA5" "1,\xBF b\xB3" "edna warto\x9C\xE6 ZNAK\r\n" "\xA5" "2,\x9F\r\n");
+  EXPECT_EQ(Counts(1, "         \x9F"), (TaSL{1}));
+  EXPECT_EQ(Counts(1, "         \xB3"), (TaSL{1}));
+}
+
+INSTANTIATE_TEST_SUITE_P(CodesFoundAheadOnOneOrTwoThreads, TallyTest,
+                         ::testing::Combine(::testing::Values(0, 3, 1000),
+                                            ::testing::Values(kParallelTallyRecords, 1)));
 
 }  // namespace
 }  // namespace zestawnica

@@ -1,0 +1,40 @@
+// Memory for large arrays: blocks of a megabyte or more come straight from
+// the system, in large pages where it can, so that filling them takes a few
+// hundred page faults rather than thousands; smaller ones come from the
+// usual heap.
+#ifndef ZESTAWNICA_DATA_LARGE_PAGES_H_
+#define ZESTAWNICA_DATA_LARGE_PAGES_H_
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace zestawnica {
+
+// size bytes, aligned for any type. Throws std::bad_alloc.
+void* AllocateLarge(size_t size);
+// Gives back what AllocateLarge gave for size bytes.
+void FreeLarge(void* block, size_t size);
+
+// A standard allocator over AllocateLarge.
+template <typename T>
+struct LargePageAllocator {
+  using value_type = T;
+
+  LargePageAllocator() = default;
+  template <typename U>
+  LargePageAllocator(const LargePageAllocator<U>&) {}
+
+  T* allocate(size_t count) { return static_cast<T*>(AllocateLarge(count * sizeof(T))); }
+  void deallocate(T* block, size_t count) { FreeLarge(block, count * sizeof(T)); }
+
+  friend bool operator==(const LargePageAllocator&, const LargePageAllocator&) { return true; }
+};
+
+template <typename T>
+using LargeVector = std::vector<T, LargePageAllocator<T>>;
+using LargeString = std::basic_string<char, std::char_traits<char>, LargePageAllocator<char>>;
+
+}  // namespace zestawnica
+
+#endif  // ZESTAWNICA_DATA_LARGE_PAGES_H_
