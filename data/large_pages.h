@@ -6,7 +6,9 @@
 #define ZESTAWNICA_DATA_LARGE_PAGES_H_
 
 #include <cstddef>
+#include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zestawnica {
@@ -29,6 +31,26 @@ struct LargePageAllocator {
   void deallocate(T* block, size_t count) { FreeLarge(block, count * sizeof(T)); }
 
   friend bool operator==(const LargePageAllocator&, const LargePageAllocator&) { return true; }
+};
+
+// A LargePageAllocator whose resize leaves the new elements uninitialized,
+// for arrays that are written right after they grow.
+template <typename T>
+struct UninitializedLargePageAllocator : LargePageAllocator<T> {
+  using value_type = T;
+
+  UninitializedLargePageAllocator() = default;
+  template <typename U>
+  UninitializedLargePageAllocator(const UninitializedLargePageAllocator<U>&) {}
+
+  template <typename U>
+  void construct(U* place) noexcept {
+    ::new (static_cast<void*>(place)) U;
+  }
+  template <typename U, typename... Args>
+  void construct(U* place, Args&&... args) {
+    ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);
+  }
 };
 
 template <typename T>

@@ -49,25 +49,37 @@ constexpr size_t kNoNul = SIZE_MAX;
 // byte after it unless the text ends at end (last). A NUL byte ends the
 // text: returns its position, or kNoNul when there is none before end.
 // Leaves *scanned behind the bytes it has looked at.
-size_t ScanBreaks(const char* d, size_t* scanned, size_t end, bool last, LargeVector<uint32_t>* starts) {
+size_t ScanBreaks(const char* d, size_t* scanned, size_t end, bool last, LineStarts* starts) {
   size_t i = *scanned;
 #ifdef __SSE2__
-  // Sixteen bytes at a time: one bit per LF, and per CR that no LF follows.
-  // A block with a NUL is left to the byte loop below, which stops there.
+  // Thirty-two bytes at a time: one bit per LF, and per CR that no LF
+  // follows. A block with a NUL is left to the byte loop below, which stops
+  // there. The starts are written straight into room made beforehand.
   const __m128i lf_bytes = _mm_set1_epi8('\n');
   const __m128i cr_bytes = _mm_set1_epi8('\r');
   const __m128i nul_bytes = _mm_setzero_si128();
-  while (i + 16 < end || (last && i + 16 == end)) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-    if (_mm_movemask_epi8(_mm_cmpeq_epi8(block, nul_bytes)) != 0) break;
-    const unsigned lf = _mm_movemask_epi8(_mm_cmpeq_epi8(block, lf_bytes));
-    const unsigned cr = _mm_movemask_epi8(_mm_cmpeq_epi8(block, cr_bytes));
-    const unsigned lf_after_block = i + 16 < end && d[i + 16] == '\n' ? 1u << 15 : 0u;
-    for (unsigned breaks = lf | (cr & ~((lf >> 1) | lf_after_block)); breaks != 0; breaks &= breaks - 1) {
-      starts->push_back(static_cast<uint32_t>(i + __builtin_ctz(breaks) + 1));
+  size_t count = starts->size();
+  starts->resize(std::max(starts->capacity(), count + 32));
+  while (i + 32 < end || (last && i + 32 == end)) {
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i + 16));
+    const uint32_t nul = _mm_movemask_epi8(_mm_cmpeq_epi8(low, nul_bytes)) |
+                         _mm_movemask_epi8(_mm_cmpeq_epi8(high, nul_bytes)) << 16;
+    if (nul != 0) break;
+    const uint32_t lf = _mm_movemask_epi8(_mm_cmpeq_epi8(low, lf_bytes)) |
+                        _mm_movemask_epi8(_mm_cmpeq_epi8(high, lf_bytes)) << 16;
+    const uint32_t cr = _mm_movemask_epi8(_mm_cmpeq_epi8(low, cr_bytes)) |
+                        _mm_movemask_epi8(_mm_cmpeq_epi8(high, cr_bytes)) << 16;
+    const uint32_t lf_after_block = i + 32 < end && d[i + 32] == '\n' ? 1u << 31 : 0u;
+    if (starts->size() - count < 32) starts->resize(2 * starts->size());
+    uint32_t* out = starts->data() + count;
+    for (uint32_t breaks = lf | (cr & ~((lf >> 1) | lf_after_block)); breaks != 0; breaks &= breaks - 1) {
+      *out++ = static_cast<uint32_t>(i + __builtin_ctz(breaks) + 1);
     }
-    i += 16;
+    count = out - starts->data();
+    i += 32;
   }
+  starts->resize(count);
 #endif
   for (; i < end; ++i) {
     if (d[i] == '\n') {
@@ -84,7 +96,6 @@ size_t ScanBreaks(const char* d, size_t* scanned, size_t end, bool last, LargeVe
   return kNoNul;
 }
 
-
 }  // namespace
 
 LineStore::~LineStore() { Clear(); }
@@ -95,7 +106,7 @@ void LineStore::Clear() {
   buffer_ = nullptr;
   data_ = nullptr;
   capacity_ = 0;
-  starts_ = LargeVector<uint32_t>();
+  starts_ = LineStarts();
   count_ = 0;
   scanned_ = 0;
 }
@@ -104,7 +115,7 @@ void LineStore::Grow(size_t capacity) {
   char* const old_data = buffer_;
   const size_t old_capacity = capacity_;
   const size_t scanned = scanned_;
-  LargeVector<uint32_t> starts = std::move(starts_);
+  LineStarts starts = std::move(starts_);
   buffer_ = nullptr;
   Allocate(capacity - 1);
   std::memcpy(buffer_, old_data, old_capacity);
@@ -182,7 +193,7 @@ void LineStore::IndexMapped(size_t size, Progress* progress) {
     const void* lf = std::memchr(data_ + size / 2, '\n', size - size / 2);
     if (lf != nullptr) split = static_cast<const char*>(lf) - data_ + 1;
   }
-  LargeVector<uint32_t> later_starts;
+  LineStarts later_starts;
   size_t later_scanned = split;
   size_t later_nul = kNoNul;
   std::future<void> later_indexed;

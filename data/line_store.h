@@ -14,6 +14,9 @@
 
 namespace zestawnica {
 
+// Where the lines of a text begin, as positions in it.
+using LineStarts = std::vector<uint32_t, UninitializedLargePageAllocator<uint32_t>>;
+
 class LineStore {
  public:
   LineStore() = default;
@@ -79,7 +82,7 @@ class LineStore {
   size_t scanned_ = 0;  // the index covers the bytes before this
   // starts_[i] is where line i begins; starts_[count_] where the text ends,
   // or behind the last break.
-  LargeVector<uint32_t> starts_;
+  LineStarts starts_;
   int32_t count_ = 0;
 };
 

@@ -32,8 +32,41 @@ using CodeDictionary = SortedStringList<TDane>;
 using DistrictIndex = SortedStringList<int32_t>;
 
 // Point numbers, each with the ascending district indexes of the parcels
-// that it bounds.
-using PointMembership = SortedStringList<TaSL>;
+// that it bounds, met in the parcels file or in one part of it.
+using PointLists = SortedStringList<TaSL>;
+
+// The points of the whole parcels file. A file read in two parts by two
+// threads keeps the points of the first part in first and those met only
+// in the second in second; a point met in both has its whole list in first,
+// and an empty one in second, which is never asked.
+struct PointMembership {
+  // The districts of point, or nullptr when it bounds no parcel.
+  const TaSL* Find(std::string_view point) const {
+    const TaSL* list = first.Find(point);
+    return list != nullptr ? list : second.Find(point);
+  }
+
+  // Calls f(key, list) for every point once, first's then second's.
+  template <typename F>
+  void ForEach(F&& f) {
+    first.ForEach(f);
+    second.ForEach([&](std::string_view key, TaSL& list) {
+      if (!list.empty()) f(key, list);
+    });
+  }
+
+  int32_t Count() const { return first.Count() + second.Count() - in_both; }
+
+  void Clear() {
+    first.Clear();
+    second.Clear();
+    in_both = 0;
+  }
+
+  PointLists first;
+  PointLists second;
+  int32_t in_both = 0;  // the points with an empty list in second
+};
 
 // One attribute of the catalogue, standing for one field of a point record.
 struct AttributeEntry {

@@ -8,9 +8,11 @@ namespace zestawnica {
 
 namespace {
 
-// SplitFields for a delimiter of one byte c, in one pass over the text:
-// sixteen bytes at a time, every delimiter of a block found at once.
-void SplitAtByte(char c, std::string_view text, int32_t maximum, std::vector<std::string_view>* fields) {
+// SplitFields for a delimiter of one byte c and a text that is not empty,
+// in one pass over the text: sixteen bytes at a time, every delimiter of a
+// block found at once. Hands each field to emit, in order.
+template <typename Emit>
+void SplitAtByte(char c, std::string_view text, int32_t maximum, Emit&& emit) {
   const char* const d = text.data();
   const size_t n = text.size();
   size_t splits_left = maximum > 0 ? static_cast<size_t>(maximum) - 1 : SIZE_MAX;
@@ -23,7 +25,7 @@ void SplitAtByte(char c, std::string_view text, int32_t maximum, std::vector<std
     for (unsigned found = _mm_movemask_epi8(_mm_cmpeq_epi8(block, wanted)); found != 0 && splits_left > 0;
          found &= found - 1) {
       const size_t at = i + __builtin_ctz(found);
-      fields->emplace_back(d + field_start, at - field_start);
+      emit(std::string_view(d + field_start, at - field_start));
       field_start = at + 1;
       --splits_left;
     }
@@ -31,12 +33,12 @@ void SplitAtByte(char c, std::string_view text, int32_t maximum, std::vector<std
 #endif
   for (; i < n && splits_left > 0; ++i) {
     if (d[i] != c) continue;
-    fields->emplace_back(d + field_start, i - field_start);
+    emit(std::string_view(d + field_start, i - field_start));
     field_start = i + 1;
     --splits_left;
   }
   // The last field takes the rest: empty behind a final delimiter.
-  fields->emplace_back(d + field_start, n - field_start);
+  emit(std::string_view(d + field_start, n - field_start));
 }
 
 }  // namespace
@@ -53,7 +55,7 @@ void SplitFields(std::string_view delimiter, std::string_view text,
     return;
   }
   if (delimiter.size() == 1) {
-    SplitAtByte(delimiter[0], text, maximum, fields);
+    SplitAtByte(delimiter[0], text, maximum, [&](std::string_view field) { fields->push_back(field); });
     return;
   }
   size_t position = 0;
@@ -67,6 +69,17 @@ void SplitFields(std::string_view delimiter, std::string_view text,
     position = end + delimiter.size();
     if (position == text.size()) fields->emplace_back();
   }
+}
+
+size_t SplitFieldsInto(char delimiter, std::string_view text, int32_t maximum,
+                       std::string_view* fields) {
+  if (text.empty()) {
+    fields[0] = std::string_view();
+    return 1;
+  }
+  size_t count = 0;
+  SplitAtByte(delimiter, text, maximum, [&](std::string_view field) { fields[count++] = field; });
+  return count;
 }
 
 TMyStringArray SplitString(std::string_view delimiter, std::string_view text,

@@ -30,6 +30,12 @@ TMyStringArray SplitString(std::string_view delimiter, std::string_view text,
 void SplitFields(std::string_view delimiter, std::string_view text,
                  int32_t maximum, std::vector<std::string_view>* fields);
 
+// As SplitFields with a delimiter of one byte and a maximum of at least 1:
+// the fields are stored in fields[0] to fields[n - 1], which has room for
+// maximum of them; returns n.
+size_t SplitFieldsInto(char delimiter, std::string_view text, int32_t maximum,
+                       std::string_view* fields);
+
 }  // namespace zestawnica
 
 #endif  // ZESTAWNICA_FUNKCJE_SPLIT_STRING_H_

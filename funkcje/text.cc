@@ -30,7 +30,7 @@ size_t HexPrefixLength(std::string_view digits) {
 
 }  // namespace
 
-int32_t StrToInt(std::string_view text) {
+int32_t StrToIntSlow(std::string_view text) {
   std::string_view rest = text;
   while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
 

@@ -53,7 +53,16 @@ inline std::string_view RemoveQuotes(std::string_view text, std::string* storage
 // hexadecimal number after "$", "x", "X", "0x" or "0X" (up to 32 bits, read
 // as two's complement). Nothing may follow. Throws ConvertError otherwise,
 // and for a decimal value outside the 32-bit range.
-int32_t StrToInt(std::string_view text);
+int32_t StrToIntSlow(std::string_view text);
+inline int32_t StrToInt(std::string_view text) {
+  // The usual count: one or two plain digits.
+  const unsigned first = static_cast<unsigned char>(text.empty() ? 0 : text[0]) - '0';
+  if (text.size() == 1 && first < 10) return static_cast<int32_t>(first);
+  if (text.size() == 2 && first < 10 && static_cast<unsigned>(text[1] - '0') < 10) {
+    return static_cast<int32_t>(first * 10 + (text[1] - '0'));
+  }
+  return StrToIntSlow(text);
+}
 
 }  // namespace zestawnica
 

@@ -42,6 +42,7 @@ TEST(StrToIntTest, AcceptedForms) {
       {"-2147483648", INT32_MIN},             {"$1F", 31},        {"x1f", 31},
       {"X10", 16},       {"0x10", 16},        {"0XfF", 255},      {"  $10", 16},
       {"$FFFFFFFF", -1}, {"$80000000", INT32_MIN},                {"0x00000000000A", 10},
+      {"5", 5},          {"09", 9},           {"99", 99},
   };
   for (const auto& [text, value] : cases) {
     EXPECT_EQ(StrToInt(text), value) << "[" << text << "]";

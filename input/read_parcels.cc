@@ -39,7 +39,7 @@ void AddDistrict(TaSL& list, int32_t district) {
 // the line after the last record read being returned: last, or the end of
 // a record that runs beyond it.
 int64_t ReadRecords(const LineStore& lines, int64_t first, int64_t last, DistrictIndex& districts,
-                    PointMembership& points, Progress& progress) {
+                    PointLists& points, Progress& progress) {
   std::string key;
   bool added;
   // Records come district by district: a district number written as the
@@ -83,21 +83,30 @@ int64_t FirstRecordFrom(const LineStore& lines, int64_t middle) {
   }
 }
 
-// Adds what was read from a later part of the file, with its own district
-// numbers, to what was read before it: new districts and points follow in
-// the order the later part met them, as reading on would have added them.
-void AddLaterPart(DistrictIndex& districts, PointMembership& points, DistrictIndex& later_districts,
-                  PointMembership& later_points) {
+// Settles the points of the second part, read with district numbers of
+// its own into second_districts: districts new to districts follow in the
+// order the second part met them, as reading on would have added them; the
+// second part's lists take the numbers of districts, and a point that the
+// first part met too has its districts added to its first list.
+void SettleSecondPart(DistrictIndex& districts, PointMembership& points,
+                      DistrictIndex& second_districts) {
   bool added;
-  std::vector<int32_t> district_of(later_districts.Count());
-  later_districts.ForEach([&](std::string_view key, int32_t later) {
+  std::vector<int32_t> district_of(second_districts.Count());
+  second_districts.ForEach([&](std::string_view key, int32_t second) {
     int32_t& index = districts.FindOrAdd(key, &added);
     if (added) index = districts.Count() - 1;
-    district_of[later] = index;
+    district_of[second] = index;
   });
-  later_points.ForEach([&](std::string_view key, const TaSL& later) {
-    TaSL& list = points.FindOrAdd(key, &added);
-    for (const int32_t district : later) AddDistrict(list, district_of[district]);
+  points.second.ForEach([&](std::string_view key, TaSL& list) {
+    for (int32_t& district : list) district = district_of[district];
+    TaSL* first_list = points.first.Find(key);
+    if (first_list == nullptr) {
+      std::sort(list.begin(), list.end());
+      return;
+    }
+    for (const int32_t district : list) AddDistrict(*first_list, district);
+    list = TaSL();
+    ++points.in_both;
   });
 }
 
@@ -109,9 +118,9 @@ void ReadParcels(const LineStore& lines, DistrictIndex& districts, PointMembersh
   // bounds the number of points, and reserving it spares the stores from
   // moving their entries as they grow. Beyond the largest registers (a
   // region has some millions of points) they grow as usual.
-  points.Reserve(std::min<size_t>(lines.Count(), kPointsReserved));
+  points.first.Reserve(std::min<size_t>(lines.Count(), kPointsReserved));
   if (lines.Count() < parallel_from) {
-    ReadRecords(lines, 0, lines.Count(), districts, points, progress);
+    ReadRecords(lines, 0, lines.Count(), districts, points.first, progress);
     return;
   }
 
@@ -121,21 +130,20 @@ void ReadParcels(const LineStore& lines, DistrictIndex& districts, PointMembersh
   const int64_t middle = lines.Count() / 2;
   std::promise<int64_t> second_half_start;
   std::shared_future<int64_t> second_half = second_half_start.get_future().share();
-  DistrictIndex later_districts;
-  PointMembership later_points;
-  std::future<void> later_read = std::async(std::launch::async, [&] {
+  DistrictIndex second_districts;
+  std::future<void> second_read = std::async(std::launch::async, [&] {
     const int64_t start = FirstRecordFrom(lines, middle);
     second_half_start.set_value(start);
-    later_points.Reserve(std::min<size_t>(lines.Count() - start, kPointsReserved));
+    points.second.Reserve(std::min<size_t>(lines.Count() - start, kPointsReserved));
     Progress silent(nullptr);
-    ReadRecords(lines, start, lines.Count(), later_districts, later_points, silent);
+    ReadRecords(lines, start, lines.Count(), second_districts, points.second, silent);
   });
   progress.SetMaximum(static_cast<int32_t>(middle));
-  const int64_t p = ReadRecords(lines, 0, middle, districts, points, progress);
+  const int64_t p = ReadRecords(lines, 0, middle, districts, points.first, progress);
   const int64_t start = second_half.get();
-  if (p < start) ReadRecords(lines, p, start, districts, points, progress);
-  later_read.get();
-  AddLaterPart(districts, points, later_districts, later_points);
+  if (p < start) ReadRecords(lines, p, start, districts, points.first, progress);
+  second_read.get();
+  SettleSecondPart(districts, points, second_districts);
 }
 
 }  // namespace zestawnica

@@ -21,10 +21,11 @@ inline constexpr int32_t kParallelParcelLines = 1 << 16;
 // for a count line that is no whole number (the first in the file),
 // leaving both stores partly filled.
 // From parallel_from lines on, a second thread reads the records of the
-// second half of the file into stores of its own, added to these at the
-// end; the result is the same. Reports to progress the header's line index
-// before each record of the first half, and that half's end as maximum
-// (the whole file's when read by one thread).
+// second half of the file into points.second, with district numbers of its
+// own, settled at the end; what Find and the districts tell is the same.
+// Reports to progress the header's line index before each record of the
+// first half, and that half's end as maximum (the whole file's when read by
+// one thread).
 void ReadParcels(const LineStore& lines, DistrictIndex& districts, PointMembership& points,
                  Progress& progress, int32_t parallel_from = kParallelParcelLines);
 

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
+#include "data/collation.h"
 #include "funkcje/error.h"
 #include "test_support.h"
 
@@ -119,12 +121,16 @@ TEST_P(ReadParcelsTest, EmptyFileGivesEmptyStores) {
 
 // Everything one reading can see: districts in key order with their
 // numbers, and points in key order with the text kept and their lists.
-std::string Everything(const Parcels& parcels) {
-  std::string text = DistrictsInOrder(parcels);
-  parcels.points.ForEachInOrder([&](std::string_view key, const TaSL& list) {
-    text += "\n" + std::string(key) + ":";
+std::string Everything(Parcels& parcels) {
+  std::vector<std::pair<std::string, std::string>> points;
+  parcels.points.ForEach([&](std::string_view key, const TaSL& list) {
+    std::string text = std::string(key) + ":";
     for (const int32_t district : list) text += " " + std::to_string(district);
+    points.emplace_back(SortKey(key), text);
   });
+  std::sort(points.begin(), points.end());
+  std::string text = DistrictsInOrder(parcels);
+  for (const auto& [sort_key, point] : points) text += "\n" + point;
   return text;
 }
 

@@ -66,11 +66,17 @@ class ValueLookup {
 // code each ticked entry's field names.
 class RecordReader {
  public:
-  explicit RecordReader(Catalogue& catalogue) : field_count_(catalogue.Count()) {
-    for (int32_t position = 0; position < field_count_; ++position) {
+  explicit RecordReader(Catalogue& catalogue) {
+    for (int32_t position = 0; position < catalogue.Count(); ++position) {
       AttributeEntry& entry = catalogue.entry(position);
       if (entry.ticked) ticked_.emplace_back(position, ValueLookup(&entry));
     }
+    // A record is split up to the last field read: the fields before the
+    // last split are the same as when splitting into as many fields as the
+    // catalogue has (or without limit, for an empty catalogue).
+    const int32_t needed = (ticked_.empty() ? 0 : static_cast<int32_t>(ticked_.back().first)) + 2;
+    maximum_ = catalogue.Count() > 0 ? std::min(catalogue.Count(), needed) : needed;
+    fields_.resize(maximum_);
   }
   RecordReader(const RecordReader&) = delete;
   RecordReader& operator=(const RecordReader&) = delete;
@@ -84,17 +90,17 @@ class RecordReader {
   // when quotes were removed, into this reader's storage until the next
   // record.
   std::string_view Read(std::string_view record, TDane** codes) {
-    SplitFields(",", RemoveQuotes(Trim(record), &unquoted_), field_count_, &fields_);
+    const size_t count = SplitFieldsInto(',', RemoveQuotes(Trim(record), &unquoted_), maximum_, fields_.data());
     for (size_t i = 0; i < ticked_.size(); ++i) {
       auto& [field, lookup] = ticked_[i];
-      codes[i] = field < fields_.size() ? lookup.Find(fields_[field]) : nullptr;
+      codes[i] = field < count ? lookup.Find(fields_[field]) : nullptr;
     }
     return fields_[0];
   }
 
  private:
-  const int32_t field_count_;
   std::vector<std::pair<size_t, ValueLookup>> ticked_;  // field index, its codes
+  int32_t maximum_;  // fields a record is split into
   std::vector<std::string_view> fields_;
   std::string unquoted_;
 };

@@ -123,6 +123,15 @@ TEST_P(TallyTest, LastFieldTakesTheRestAndUntickedIsNotCounted) {
   EXPECT_TRUE(Counts(1, "         1").empty()) << "an unticked dictionary is not sized";
 }
 
+TEST_P(TallyTest, AnEarlyFieldIsReadAsFromTheWholeSplit) {
+  auto lines = kCatalogue;
+  for (const char* record : {"A,1,7,free, text,more", "B,a", "C"}) lines.push_back(record);
+  Tally(kTwoDistricts, lines, {1});
+  EXPECT_EQ(report, "C b\xB3" "edna warto\x9C\xE6 ZNAK\r\n");
+  EXPECT_EQ(Counts(1, "         1"), (TaSL{1, 0}));
+  EXPECT_EQ(Counts(1, "         a"), (TaSL{1, 1}));
+}
+
 TEST_P(TallyTest, TickedEntryWithoutDictionaryGivesALinePerKnownRecord) {
   Tally(kTwoDistricts, {"NR,,1", "ZNAK,,5", "**", "****", "A,1", "Q,1", "B,"}, {1});
   EXPECT_EQ(report,
