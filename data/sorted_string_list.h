@@ -218,9 +218,15 @@ class SortedStringList {
 
   int32_t Count() const { return static_cast<int32_t>(objects_.size()); }
 
-  // The number (in order of adding, from 0) of the entry whose object is
-  // object, which must be one of this list's.
-  int32_t NumberOf(const T* object) const { return static_cast<int32_t>(object - objects_.data()); }
+  // The number (in order of adding, from 0) of the entry whose key equals
+  // key, or -1.
+  int32_t Number(std::string_view key) const {
+    const uint32_t number = index_.Find(key);
+    return number == KeyIndex::kAbsent ? -1 : static_cast<int32_t>(number);
+  }
+
+  // The object of the entry numbered number, which must be below Count().
+  T& ObjectByNumber(int32_t number) { return objects_[number]; }
 
   // The key and the object at position in ascending key order. Throw
   // IndexError for a position outside 0 to Count() - 1.

@@ -18,43 +18,46 @@ namespace {
 
 constexpr int32_t kCodeWidth = 10;
 
-// Finds the code records of one ticked attribute by the values of its
-// field. Values repeat from record to record, and the same bytes always
+// A field that names no code.
+constexpr int32_t kNoCode = -1;
+
+// Finds the codes of one ticked attribute by the values of its field. Values repeat from record to record, and the same bytes always
 // find the same record, so the answers for short values are kept in a
 // small table indexed by the value's bytes, asked before the dictionary.
 class ValueLookup {
  public:
   explicit ValueLookup(AttributeEntry* entry) : entry_(entry) {
-    seen_.fill(Seen{0, kNoValue, nullptr});
+    seen_.fill(Seen{0, kNoValue, kNoCode});
   }
 
   AttributeEntry* entry() const { return entry_; }
 
-  // The record of the code that value (a field as split) names, or nullptr
-  // when it names none or the attribute has no dictionary.
-  TDane* Find(std::string_view value) {
+  // The number in the dictionary of the code that value (a field as split)
+  // names, or kNoCode when it names none or the attribute has no
+  // dictionary.
+  int32_t Find(std::string_view value) {
     if (value.size() >= 8) return FindInDictionary(value);
     const uint64_t bytes = word::LoadTail(value.data(), value.size(), 0);
     Seen& seen = seen_[(bytes * 0x9E3779B97F4A7C15ULL) >> (64 - kSeenBits)];
     if (seen.bytes != bytes || seen.size != value.size()) {
       seen = Seen{bytes, value.size(), FindInDictionary(value)};
     }
-    return seen.dane;
+    return seen.code;
   }
 
  private:
   struct Seen {
     uint64_t bytes;  // the value, zeros behind it
     size_t size;     // kNoValue while the place is empty
-    TDane* dane;
+    int32_t code;
   };
   static constexpr int kSeenBits = 6;
   static constexpr size_t kNoValue = SIZE_MAX;
 
-  TDane* FindInDictionary(std::string_view value) {
-    if (entry_->dictionary == nullptr) return nullptr;
+  int32_t FindInDictionary(std::string_view value) {
+    if (entry_->dictionary == nullptr) return kNoCode;
     PadLeftTo(value, kCodeWidth, ' ', &key_);
-    return entry_->dictionary->Find(key_);
+    return entry_->dictionary->Number(key_);
   }
 
   AttributeEntry* entry_;
@@ -77,60 +80,76 @@ class RecordReader {
     const int32_t needed = (ticked_.empty() ? 0 : static_cast<int32_t>(ticked_.back().first)) + 2;
     maximum_ = catalogue.Count() > 0 ? std::min(catalogue.Count(), needed) : needed;
     fields_.resize(maximum_);
+    ticked_count_ = ticked_.size();
   }
   RecordReader(const RecordReader&) = delete;
   RecordReader& operator=(const RecordReader&) = delete;
 
-  size_t ticked() const { return ticked_.size(); }
+  size_t ticked() const { return ticked_count_; }
   const AttributeEntry* entry(size_t ticked) const { return ticked_[ticked].second.entry(); }
   const std::string& name(size_t ticked) const { return entry(ticked)->name; }
 
-  // Splits record and stores the code of each ticked entry in codes[0] to
-  // codes[ticked() - 1]. Returns the point number, a view into record or,
-  // when quotes were removed, into this reader's storage until the next
-  // record.
-  std::string_view Read(std::string_view record, TDane** codes) {
+  // Splits record and stores the code of each ticked entry (its number in
+  // the entry's dictionary, or kNoCode) in codes[0] to codes[ticked() - 1].
+  // Returns the point number, a view into record or, when quotes were
+  // removed, into this reader's storage until the next record.
+  std::string_view Read(std::string_view record, int32_t* codes) {
     const size_t count = SplitFieldsInto(',', RemoveQuotes(Trim(record), &unquoted_), maximum_, fields_.data());
-    for (size_t i = 0; i < ticked_.size(); ++i) {
+    for (size_t i = 0; i < ticked_count_; ++i) {
       auto& [field, lookup] = ticked_[i];
-      codes[i] = field < count ? lookup.Find(fields_[field]) : nullptr;
+      codes[i] = field < count ? lookup.Find(fields_[field]) : kNoCode;
     }
     return fields_[0];
   }
 
  private:
   std::vector<std::pair<size_t, ValueLookup>> ticked_;  // field index, its codes
+  size_t ticked_count_;
   int32_t maximum_;  // fields a record is split into
   std::vector<std::string_view> fields_;
   std::string unquoted_;
 };
 
+// The dictionaries of the ticked entries, in catalogue order (nullptr for
+// an entry without one).
+std::vector<CodeDictionary*> TickedDictionaries(const RecordReader& reader) {
+  std::vector<CodeDictionary*> dictionaries;
+  for (size_t i = 0; i < reader.ticked(); ++i) dictionaries.push_back(reader.entry(i)->dictionary.get());
+  return dictionaries;
+}
+
 // Where a range of records is counted: the codes' own counters and the
 // report.
-struct ReportSink {
-  void Count(size_t, TDane* dane, const TaSL& districts) {
-    for (const int32_t district : districts) ++dane->Counts[district];
-  }
-  void Line(std::initializer_list<std::string_view> pieces) { report.WriteLine(pieces); }
+class ReportSink {
+ public:
+  ReportSink(const RecordReader& reader, ReportFile& report)
+      : dictionaries_(TickedDictionaries(reader)), report_(report) {}
 
-  ReportFile& report;
+  void Count(size_t ticked, int32_t code, const TaSL& districts) {
+    TaSL& counts = dictionaries_[ticked]->ObjectByNumber(code).Counts;
+    for (const int32_t district : districts) ++counts[district];
+  }
+  void Line(std::initializer_list<std::string_view> pieces) { report_.WriteLine(pieces); }
+
+ private:
+  std::vector<CodeDictionary*> dictionaries_;
+  ReportFile& report_;
 };
 
 // Where a range of records counted beside another goes: counters per
-// ticked entry, code (by its number in the dictionary) and district, and
-// report lines, all added to the codes' counters and the report at the end.
+// ticked entry, code and district, and report lines, all added to the
+// codes' counters and the report at the end.
 class SideSink {
  public:
-  SideSink(const RecordReader& reader, int32_t district_count) : district_count_(district_count) {
-    for (size_t i = 0; i < reader.ticked(); ++i) {
-      CodeDictionary* dictionary = reader.entry(i)->dictionary.get();
-      dictionaries_.push_back(dictionary);
+  SideSink(const RecordReader& reader, int32_t district_count)
+      : district_count_(district_count), dictionaries_(TickedDictionaries(reader)) {
+    for (const CodeDictionary* dictionary : dictionaries_) {
       counts_.emplace_back(dictionary == nullptr ? 0 : size_t(dictionary->Count()) * district_count, 0);
     }
   }
 
-  void Count(size_t ticked, const TDane* dane, const TaSL& districts) {
-    int32_t* row = counts_[ticked].data() + size_t(dictionaries_[ticked]->NumberOf(dane)) * district_count_;
+  void Count(size_t ticked, int32_t code, const TaSL& districts) {
+    int32_t* row = counts_[ticked].data() + size_t(code) * district_count_;
     for (const int32_t district : districts) ++row[district];
   }
   void Line(std::initializer_list<std::string_view> pieces) { AppendReportLine(&lines_, pieces); }
@@ -158,14 +177,14 @@ class SideSink {
 template <typename Sink>
 void TallyRange(const LineStore& lines, int64_t first, int64_t end, const PointMembership& points,
                 const PointCodes& ahead, RecordReader& reader, Sink& sink, Progress& progress) {
-  std::vector<TDane*> read_codes(reader.ticked());
+  std::vector<int32_t> read_codes(reader.ticked());
   for (int64_t line = first; line < end; ++line) {
     progress.SetPosition(line);
     const std::string_view record = lines.Line(line);
     std::string_view number;
-    TDane* const* codes;
+    const int32_t* codes;
     if (ahead.Covers(line)) {
-      number = ahead.Number(line);
+      number = ahead.Number(line, record);
       codes = ahead.Codes(line);
     } else {
       number = reader.Read(record, read_codes.data());
@@ -177,7 +196,7 @@ void TallyRange(const LineStore& lines, int64_t first, int64_t end, const PointM
       continue;
     }
     for (size_t i = 0; i < reader.ticked(); ++i) {
-      if (codes[i] == nullptr) {
+      if (codes[i] == kNoCode) {
         sink.Line({record, kBadValue, reader.name(i)});
       } else {
         sink.Count(i, codes[i], *districts);
@@ -203,17 +222,22 @@ PointCodes PointCodes::Find(WorkingData& data, size_t limit, const std::atomic<b
   PointCodes found;
   found.first_ = data.LineCursor;
   found.ticked_ = reader.ticked();
-  const int64_t per_record = sizeof(std::string_view) + reader.ticked() * sizeof(TDane*);
+  const int64_t per_record = sizeof(uint32_t) + reader.ticked() * sizeof(int32_t);
   const int64_t count = std::min<int64_t>(data.PointLines.Count() - found.first_, limit / per_record);
   if (count <= 0) return found;
   found.numbers_.resize(count);
   found.codes_.resize(count * found.ticked_);
   for (int64_t i = 0; i < count; ++i) {
-    if (i % 4096 == 0 && stop.load(std::memory_order_relaxed)) break;
+    if (i % 4096 == 0 && stop.load(std::memory_order_relaxed)) {
+      found.numbers_.resize(i);
+      break;
+    }
     const std::string_view record = data.PointLines.Line(found.first_ + i);
     const std::string_view number = reader.Read(record, &found.codes_[i * found.ticked_]);
-    const bool in_record = number.data() >= record.data() && number.data() <= record.data() + record.size();
-    if (in_record) found.numbers_[i] = number;
+    const uintptr_t offset = reinterpret_cast<uintptr_t>(number.data()) - reinterpret_cast<uintptr_t>(record.data());
+    const bool in_record = number.data() != nullptr && offset <= record.size() &&
+                           offset + number.size() <= record.size() && record.size() <= kMaxPlace;
+    found.numbers_[i] = in_record ? static_cast<uint32_t>(offset << 16 | number.size()) : kReadAgain;
   }
   return found;
 }
@@ -224,7 +248,7 @@ void TallyPoints(WorkingData& data, const PointMembership& points, int32_t distr
   const int64_t end = data.PointLines.Count();
   if (first >= end) return;
   RecordReader reader(data.catalogue);
-  ReportSink direct{report};
+  ReportSink direct(reader, report);
   if (end - first < parallel_from) {
     TallyRange(data.PointLines, first, end, points, ahead, reader, direct, progress);
     data.LineCursor = static_cast<int32_t>(end);

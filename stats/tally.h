@@ -39,22 +39,31 @@ class PointCodes {
   // while another thread reads data or works on other stores.
   static PointCodes Find(WorkingData& data, size_t limit, const std::atomic<bool>& stop);
 
-  // Whether the record at line was found ahead: its point number, and its
-  // code per ticked entry in catalogue order (nullptr: none).
+  // Whether the record at line was found ahead: its point number, within
+  // the record itself, and its code per ticked entry in catalogue order
+  // (the code's number in the entry's dictionary, or -1 for none).
   bool Covers(int64_t line) const {
     return line >= first_ && line - first_ < static_cast<int64_t>(numbers_.size()) &&
-           numbers_[line - first_].data() != nullptr;
+           numbers_[line - first_] != kReadAgain;
   }
-  std::string_view Number(int64_t line) const { return numbers_[line - first_]; }
-  TDane* const* Codes(int64_t line) const { return codes_.data() + (line - first_) * ticked_; }
+  std::string_view Number(int64_t line, std::string_view record) const {
+    const uint32_t place = numbers_[line - first_];
+    return record.substr(place >> 16, place & kMaxPlace);
+  }
+  const int32_t* Codes(int64_t line) const { return codes_.data() + (line - first_) * ticked_; }
 
  private:
+  // Where the point number lies in the record: its offset in the high 16
+  // bits, its size in the low ones.
+  static constexpr uint32_t kMaxPlace = 0xFFFF;
+  // A record to be read again: longer than kMaxPlace, or whose number is
+  // no part of it once its quotes are removed.
+  static constexpr uint32_t kReadAgain = UINT32_MAX;
+
   int64_t first_ = 0;
   size_t ticked_ = 0;
-  // Views into the records; a view without data marks a record to be read
-  // again (its quotes removed, the number is no view into the record).
-  LargeVector<std::string_view> numbers_;
-  LargeVector<TDane*> codes_;
+  std::vector<uint32_t, UninitializedLargePageAllocator<uint32_t>> numbers_;
+  std::vector<int32_t, UninitializedLargePageAllocator<int32_t>> codes_;
 };
 
 // Records from this many on are counted by two threads, a half each.

@@ -33,7 +33,7 @@ class TallyTest : public ::testing::TestWithParam<std::tuple<size_t, int32_t>> {
     Progress silent(nullptr);
     ReadParcels(data.ParcelLines, districts, points, silent);
     ResetCounts(data.catalogue, districts.Count());
-    const size_t record_size = sizeof(std::string_view) + 2 * sizeof(TDane*);
+    const size_t record_size = sizeof(uint32_t) + 2 * sizeof(int32_t);
     std::atomic<bool> stop = false;
     const PointCodes ahead = PointCodes::Find(data, std::get<0>(GetParam()) * record_size, stop);
     ReportFile file;
