@@ -30,6 +30,20 @@ void SplitAtByte(char c, std::string_view text, int32_t maximum, Emit&& emit) {
       --splits_left;
     }
   }
+  // The last bytes, fewer than sixteen, as the top of the block that ends
+  // the text.
+  if (i < n && n >= 16 && splits_left > 0) {
+    const size_t base = n - 16;
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + base));
+    unsigned found = _mm_movemask_epi8(_mm_cmpeq_epi8(block, wanted)) & (0xFFFFu << (i - base));
+    for (; found != 0 && splits_left > 0; found &= found - 1) {
+      const size_t at = base + __builtin_ctz(found);
+      emit(std::string_view(d + field_start, at - field_start));
+      field_start = at + 1;
+      --splits_left;
+    }
+    i = n;
+  }
 #endif
   for (; i < n && splits_left > 0; ++i) {
     if (d[i] != c) continue;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace zestawnica {
 namespace {
 
@@ -57,6 +59,39 @@ INSTANTIATE_TEST_SUITE_P(
                                 {"aaaaaaaaaaaaaaa", "bbbbbbbbbbbbbbbb", ",c,"}},
                       SplitCase{"0123456789abcdef0123456789abcdef,x", ",", 2,
                                 {"0123456789abcdef0123456789abcdef", "x"}}));
+
+// The fields of a one-byte delimiter, found byte by byte.
+std::vector<std::string> ByteByByte(std::string_view text, char delimiter, int32_t maximum) {
+  std::vector<std::string> fields(1);
+  for (char c : text) {
+    if (c == delimiter && (maximum <= 0 || fields.size() < static_cast<size_t>(maximum))) {
+      fields.emplace_back();
+    } else {
+      fields.back() += c;
+    }
+  }
+  return fields;
+}
+
+// Texts of every length up to 70 bytes, delimiters anywhere, against the
+// byte-by-byte split: the blocks of sixteen and the last bytes of a text.
+TEST(SplitFieldsTest, AsByteByByte) {
+  std::mt19937 random(3);
+  std::vector<std::string_view> views;
+  std::string_view into[80];
+  for (int round = 0; round < 3000; ++round) {
+    std::string text(1 + random() % 70, 'x');
+    for (char& c : text) c = "ab,;"[random() % 4];
+    const int32_t maximum = static_cast<int32_t>(random() % 6);
+    const std::vector<std::string> expected = ByteByByte(text, ',', maximum);
+    SplitFields(",", text, maximum, &views);
+    EXPECT_EQ(std::vector<std::string>(views.begin(), views.end()), expected) << text << " " << maximum;
+    if (maximum > 0) {
+      const size_t count = SplitFieldsInto(',', text, maximum, into);
+      EXPECT_EQ(std::vector<std::string>(into, into + count), expected) << text << " " << maximum;
+    }
+  }
+}
 
 }  // namespace
 }  // namespace zestawnica
