@@ -24,6 +24,20 @@ std::string_view TextBefore(std::string_view line, char stop) {
   return at == std::string_view::npos ? std::string_view() : line.substr(0, at);
 }
 
+// The point number of a point line: its text before the first blank, once
+// trimmed. The usual line starts with the number, has a blank within its
+// first sixteen bytes and more text right behind it: trimming changes
+// nothing before that blank, and one block of sixteen bytes finds it.
+std::string_view PointNumber(std::string_view line) {
+  if (line.size() > 16 && static_cast<unsigned char>(line[0]) > ' ') {
+    const size_t blank = FindByte(line.substr(0, 16), ' ');
+    if (blank != std::string_view::npos && static_cast<unsigned char>(line[blank + 1]) > ' ') {
+      return line.substr(0, blank);
+    }
+  }
+  return TextBefore(Trim(line), ' ');
+}
+
 // Adds district to the ascending list, once. Records come district by
 // district, so the district is nearly always the last one or a new last.
 void AddDistrict(TaSL& list, int32_t district) {
@@ -62,7 +76,7 @@ int64_t ReadRecords(const LineStore& lines, int64_t first, int64_t last, Distric
     const int32_t count = StrToInt(Trim(lines.Line(p)));
     for (int32_t i = 0; i < count; ++i) {
       ++p;
-      AddDistrict(points.FindOrAdd(TextBefore(Trim(lines.Line(p)), ' '), &added), district);
+      AddDistrict(points.FindOrAdd(PointNumber(lines.Line(p)), &added), district);
     }
     p += 2;
   }

@@ -65,6 +65,28 @@ TEST_P(ReadParcelsTest, DistrictsAndMembership) {
   if (OneThread()) EXPECT_EQ(bar.positions, (std::vector<int32_t>{0, 7, 13, 18, 22, 26}));
 }
 
+// Point lines of the usual length, where the number is found in the first
+// sixteen bytes, and the cases where trimming decides.
+TEST_P(ReadParcelsTest, PointNumbersOfLongLines) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"71 550000.00 550000.00", "71"},
+      {"71  550000.00 550000.00", "71"},                    // two blanks
+      {" 72 550000.00 550000.00", "72"},                    // a leading blank
+      {"73\t550000.00 550000.00", "73\t550000.00"},        // a tab is no blank
+      {"74" + std::string(20, ' '), ""},                   // nothing behind the blank
+      {"75 " + std::string(20, '\t') + "x", "75"},
+      {"12345678901234567 550000.00", "12345678901234567"},  // no blank in sixteen bytes
+      {"\xA5" "76 550000.00 550000.00", "\xA5" "76"},
+  };
+  for (const auto& [line, number] : cases) {
+    Parcels parcels;
+    Read(parcels, {"1-1", "x", "1", line, "x"});
+    std::vector<std::string> keys;
+    parcels.points.ForEach([&](std::string_view key, const TaSL&) { keys.emplace_back(key); });
+    EXPECT_EQ(keys, std::vector<std::string>{number}) << "[" << line << "]";
+  }
+}
+
 TEST_P(ReadParcelsTest, DistrictListsAscendEachOnce) {
   Parcels parcels;
   std::vector<std::string> lines;
