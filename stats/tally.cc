@@ -233,7 +233,7 @@ PointCodes PointCodes::Find(WorkingData& data, size_t limit, const std::atomic<b
       break;
     }
     const std::string_view record = data.PointLines.Line(found.first_ + i);
-    const std::string_view number = reader.Read(record, &found.codes_[i * found.ticked_]);
+    const std::string_view number = reader.Read(record, found.codes_.data() + i * found.ticked_);
     const uintptr_t offset = reinterpret_cast<uintptr_t>(number.data()) - reinterpret_cast<uintptr_t>(record.data());
     const bool in_record = number.data() != nullptr && offset <= record.size() &&
                            offset + number.size() <= record.size() && record.size() <= kMaxPlace;

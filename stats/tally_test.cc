@@ -132,6 +132,13 @@ TEST_P(TallyTest, AnEarlyFieldIsReadAsFromTheWholeSplit) {
   EXPECT_EQ(Counts(1, "         a"), (TaSL{1, 1}));
 }
 
+TEST_P(TallyTest, NothingTickedListsTheRecordsInNoParcel) {
+  auto lines = kCatalogue;
+  for (const char* record : {"A,1,7", "Z,1,7", "B,5,5"}) lines.push_back(record);
+  Tally(kTwoDistricts, lines, {});
+  EXPECT_EQ(report, "Z,1,7\r\n");
+}
+
 TEST_P(TallyTest, TickedEntryWithoutDictionaryGivesALinePerKnownRecord) {
   Tally(kTwoDistricts, {"NR,,1", "ZNAK,,5", "**", "****", "A,1", "Q,1", "B,"}, {1});
   EXPECT_EQ(report,
