@@ -21,9 +21,10 @@ constexpr int32_t kCodeWidth = 10;
 // A field that names no code.
 constexpr int32_t kNoCode = -1;
 
-// Finds the codes of one ticked attribute by the values of its field. Values repeat from record to record, and the same bytes always
-// find the same record, so the answers for short values are kept in a
-// small table indexed by the value's bytes, asked before the dictionary.
+// Finds the codes of one ticked attribute by the values of its field.
+// Values repeat from record to record, and the same bytes always find the
+// same code, so the answers for short values are kept in a small table
+// indexed by the value's bytes, asked before the dictionary.
 class ValueLookup {
  public:
   explicit ValueLookup(AttributeEntry* entry) : entry_(entry) {
