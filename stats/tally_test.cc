@@ -169,6 +169,23 @@ TEST_P(TallyTest, PolishLettersInPointsAndCodes) {
   EXPECT_EQ(Counts(1, "         \xB3"), (TaSL{1}));
 }
 
+// A search told to stop (the parcels reading failed) finds nothing ahead,
+// and the tally reads every record itself.
+TEST(PointCodesTest, StoppedSearchCoversNothing) {
+  WorkingData data;
+  data.PointLines.LoadBytes(Join({"NR,,1", "ZNAK,,5", "**", "ZNAK,1,a", "****", "A,1", "B,1"}));
+  ReadCatalogue(data);
+  data.catalogue.entry(1).ticked = true;
+  const std::atomic<bool> stopped = true;
+  const PointCodes none = PointCodes::Find(data, 1000, stopped);
+  for (int32_t line = 0; line < data.PointLines.Count(); ++line) EXPECT_FALSE(none.Covers(line));
+  const std::atomic<bool> going = false;
+  const PointCodes all = PointCodes::Find(data, 1000, going);
+  EXPECT_TRUE(all.Covers(5));
+  EXPECT_EQ(all.Number(5, data.PointLines.Line(5)), "A");
+  EXPECT_FALSE(all.Covers(4)) << "before the cursor";
+}
+
 INSTANTIATE_TEST_SUITE_P(CodesFoundAheadOnOneOrTwoThreads, TallyTest,
                          ::testing::Combine(::testing::Values(0, 3, 1000),
                                             ::testing::Values(kParallelTallyRecords, 1)));
