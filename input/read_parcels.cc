@@ -143,7 +143,7 @@ void ReadParcels(const LineStore& lines, DistrictIndex& districts, PointMembersh
   // record ends at that same line.
   const int64_t middle = lines.Count() / 2;
   std::promise<int64_t> second_half_start;
-  std::shared_future<int64_t> second_half = second_half_start.get_future().share();
+  std::future<int64_t> second_half = second_half_start.get_future();
   DistrictIndex second_districts;
   std::future<void> second_read = std::async(std::launch::async, [&] {
     const int64_t start = FirstRecordFrom(lines, middle);
