@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <mutex>
+#include <string>
 
 namespace zestawnica {
 
@@ -93,6 +94,14 @@ bool InstallHandler() {
   return installed;
 }
 
+// A new opening for reading of the file open at fd, or, where the system
+// offers no way to reopen it, a duplicate of fd; -1 when neither works.
+int OpenAgain(int fd) {
+  const std::string link = "/proc/self/fd/" + std::to_string(fd);
+  const int reopened = ::open(link.c_str(), O_RDONLY | O_CLOEXEC);
+  return reopened >= 0 ? reopened : ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+}
+
 int ClaimSlot() {
   for (int i = 0; i < kSlotCount; ++i) {
     int state = kFree;
@@ -119,9 +128,11 @@ bool MappedFile::Map(int fd, size_t size) {
   if (index < 0) return false;
   Slot& slot = slots[index];
 
-  // The lease belongs to a descriptor of our own, so that it lasts as long
-  // as the mapping whatever the caller does with fd.
-  const int lease_fd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  // The lease belongs to an opening of the file of our own: it lasts as
+  // long as the mapping whatever the caller does with fd, and a second
+  // mapping of the same fd holds a lease of its own (a lease belongs to an
+  // opening, shared by its duplicates).
+  const int lease_fd = OpenAgain(fd);
   if (lease_fd < 0) {
     FreeSlot(slot);
     return false;

@@ -113,5 +113,28 @@ TEST(MappedFileTest, KeepsTheBytesWhenTheFileIsChanged) {
   }
 }
 
+// Each mapping of a file holds a lease of its own, whether the file was
+// opened once for each or once for both; a writer waits for all of them,
+// and every one keeps its bytes.
+TEST(MappedFileTest, EveryMappingOfAFileKeepsItsBytes) {
+  testing::TempDir dir;
+  const std::string path = dir.File("f");
+  for (const bool opened_once : {false, true}) {
+    testing::WriteWholeFile(path, "old bytes");
+    MappedFile first;
+    MappedFile second;
+    {
+      OpenFile file(path, O_RDONLY);
+      OpenFile again(path, O_RDONLY);
+      ASSERT_TRUE(first.Map(file.fd(), 9));
+      ASSERT_TRUE(second.Map(opened_once ? file.fd() : again.fd(), 9));
+    }
+    InChildProcess([&] { return ::truncate(path.c_str(), 0) == 0; });
+    EXPECT_EQ(std::string(first.data(), 9), "old bytes") << opened_once;
+    EXPECT_EQ(std::string(second.data(), 9), "old bytes") << opened_once;
+    EXPECT_EQ(testing::ReadWholeFile(path), "");
+  }
+}
+
 }  // namespace
 }  // namespace zestawnica
