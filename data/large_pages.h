@@ -55,6 +55,8 @@ struct UninitializedLargePageAllocator : LargePageAllocator<T> {
 
 template <typename T>
 using LargeVector = std::vector<T, LargePageAllocator<T>>;
+template <typename T>
+using UninitializedLargeVector = std::vector<T, UninitializedLargePageAllocator<T>>;
 using LargeString = std::basic_string<char, std::char_traits<char>, LargePageAllocator<char>>;
 
 }  // namespace zestawnica

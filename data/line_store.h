@@ -15,7 +15,7 @@
 namespace zestawnica {
 
 // Where the lines of a text begin, as positions in it.
-using LineStarts = std::vector<uint32_t, UninitializedLargePageAllocator<uint32_t>>;
+using LineStarts = UninitializedLargeVector<uint32_t>;
 
 class LineStore {
  public:

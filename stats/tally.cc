@@ -81,12 +81,11 @@ class RecordReader {
     const int32_t needed = (ticked_.empty() ? 0 : static_cast<int32_t>(ticked_.back().first)) + 2;
     maximum_ = catalogue.Count() > 0 ? std::min(catalogue.Count(), needed) : needed;
     fields_.resize(maximum_);
-    ticked_count_ = ticked_.size();
   }
   RecordReader(const RecordReader&) = delete;
   RecordReader& operator=(const RecordReader&) = delete;
 
-  size_t ticked() const { return ticked_count_; }
+  size_t ticked() const { return ticked_.size(); }
   const AttributeEntry* entry(size_t ticked) const { return ticked_[ticked].second.entry(); }
   const std::string& name(size_t ticked) const { return entry(ticked)->name; }
 
@@ -96,7 +95,7 @@ class RecordReader {
   // removed, into this reader's storage until the next record.
   std::string_view Read(std::string_view record, int32_t* codes) {
     const size_t count = SplitFieldsInto(',', RemoveQuotes(Trim(record), &unquoted_), maximum_, fields_.data());
-    for (size_t i = 0; i < ticked_count_; ++i) {
+    for (size_t i = 0; i < ticked_.size(); ++i) {
       auto& [field, lookup] = ticked_[i];
       codes[i] = field < count ? lookup.Find(fields_[field]) : kNoCode;
     }
@@ -105,7 +104,6 @@ class RecordReader {
 
  private:
   std::vector<std::pair<size_t, ValueLookup>> ticked_;  // field index, its codes
-  size_t ticked_count_;
   int32_t maximum_;  // fields a record is split into
   std::vector<std::string_view> fields_;
   std::string unquoted_;

@@ -62,8 +62,8 @@ class PointCodes {
 
   int64_t first_ = 0;
   size_t ticked_ = 0;
-  std::vector<uint32_t, UninitializedLargePageAllocator<uint32_t>> numbers_;
-  std::vector<int32_t, UninitializedLargePageAllocator<int32_t>> codes_;
+  UninitializedLargeVector<uint32_t> numbers_;
+  UninitializedLargeVector<int32_t> codes_;
 };
 
 // Records from this many on are counted by two threads, a half each.
