@@ -18,6 +18,8 @@
 
 namespace zestawnica {
 
+static_assert(MappedFile::kZerosBehind >= LineStore::kReadableFromLine);
+
 namespace {
 
 // Closes a file descriptor when it goes out of scope.
@@ -102,7 +104,7 @@ LineStore::~LineStore() { Clear(); }
 
 void LineStore::Clear() {
   mapped_.Unmap();
-  if (buffer_ != nullptr) ::munmap(buffer_, capacity_);
+  if (buffer_ != nullptr) ::munmap(buffer_, capacity_ + kReadableFromLine);
   buffer_ = nullptr;
   data_ = nullptr;
   capacity_ = 0;
@@ -119,7 +121,7 @@ void LineStore::Grow(size_t capacity) {
   buffer_ = nullptr;
   Allocate(capacity - 1);
   std::memcpy(buffer_, old_data, old_capacity);
-  ::munmap(old_data, old_capacity);
+  ::munmap(old_data, old_capacity + kReadableFromLine);
   scanned_ = scanned;
   starts_ = std::move(starts);
 }
@@ -129,12 +131,13 @@ void LineStore::Allocate(size_t size) {
   // Whole pages straight from the system, in large pages where it can: a
   // large file is then faulted in a few hundred steps, not thousands.
   capacity_ = size + 1;
-  void* memory = ::mmap(nullptr, capacity_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  const size_t length = capacity_ + kReadableFromLine;
+  void* memory = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (memory == MAP_FAILED) {
     capacity_ = 0;
     throw std::bad_alloc();
   }
-  ::madvise(memory, capacity_, MADV_HUGEPAGE);
+  ::madvise(memory, length, MADV_HUGEPAGE);
   buffer_ = static_cast<char*>(memory);
   data_ = buffer_;
   StartIndex(size);

@@ -19,6 +19,11 @@ using LineStarts = UninitializedLargeVector<uint32_t>;
 
 class LineStore {
  public:
+  // Bytes that may be read from the start of any line, past the end of the
+  // text too, where the bytes have no meaning: a line can be scanned in
+  // whole blocks.
+  static constexpr size_t kReadableFromLine = 128;
+
   LineStore() = default;
   LineStore(const LineStore&) = delete;
   LineStore& operator=(const LineStore&) = delete;
@@ -78,7 +83,7 @@ class LineStore {
   const char* data_ = nullptr;  // buffer_ or the mapped file
   MappedFile mapped_;
   char* buffer_ = nullptr;
-  size_t capacity_ = 0;  // of buffer_
+  size_t capacity_ = 0;  // of buffer_, for the text; kReadableFromLine bytes follow
   size_t scanned_ = 0;  // the index covers the bytes before this
   // starts_[i] is where line i begins; starts_[count_] where the text ends,
   // or behind the last break.

@@ -151,9 +151,9 @@ bool MappedFile::Map(int fd, size_t size) {
     return false;
   }
 
-  // The file's pages, then zeros: at least one NUL byte follows the text.
+  // The file's pages, then zeros.
   const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
-  const size_t length = (size + page) / page * page;
+  const size_t length = (size + kZerosBehind + page - 1) / page * page;
   void* address = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (address != MAP_FAILED && size > 0 &&
       ::mmap(address, size, PROT_READ, MAP_PRIVATE | MAP_FIXED | MAP_POPULATE, lease_fd, 0) == MAP_FAILED) {

@@ -21,8 +21,11 @@ class MappedFile {
   MappedFile& operator=(const MappedFile&) = delete;
   ~MappedFile() { Unmap(); }
 
-  // Maps fd, a regular file of size bytes open for reading, followed by at
-  // least one NUL byte. Returns false, holding nothing, when the file
+  // Zero bytes that follow the mapped file's bytes, at least.
+  static constexpr size_t kZerosBehind = 128;
+
+  // Maps fd, a regular file of size bytes open for reading, followed by
+  // kZerosBehind zero bytes. Returns false, holding nothing, when the file
   // cannot be held unchanged this way: it is open for writing elsewhere,
   // belongs to another user, lies on a file system without leases, or its
   // size is no longer size. fd stays the caller's.

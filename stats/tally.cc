@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <future>
 #include <string>
 #include <vector>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "data/collation.h"
 #include "funkcje/pad_left.h"
@@ -38,12 +42,15 @@ class ValueLookup {
   // dictionary.
   int32_t Find(std::string_view value) {
     if (value.size() >= 8) return FindInDictionary(value);
-    const uint64_t bytes = word::LoadTail(value.data(), value.size(), 0);
-    Seen& seen = seen_[(bytes * 0x9E3779B97F4A7C15ULL) >> (64 - kSeenBits)];
-    if (seen.bytes != bytes || seen.size != value.size()) {
-      seen = Seen{bytes, value.size(), FindInDictionary(value)};
-    }
-    return seen.code;
+    return FindShort(value, word::LoadTail(value.data(), value.size(), 0));
+  }
+
+  // Find for a value that may be read eight bytes far whatever its size.
+  int32_t FindReadable(std::string_view value) {
+    if (value.size() >= 8) return FindInDictionary(value);
+    uint64_t bytes;
+    std::memcpy(&bytes, value.data(), sizeof bytes);
+    return FindShort(value, bytes & ((uint64_t{1} << (8 * value.size())) - 1));
   }
 
  private:
@@ -54,6 +61,16 @@ class ValueLookup {
   };
   static constexpr int kSeenBits = 6;
   static constexpr size_t kNoValue = SIZE_MAX;
+
+  // Find for a value of fewer than eight bytes, given as bytes with zeros
+  // behind it.
+  int32_t FindShort(std::string_view value, uint64_t bytes) {
+    Seen& seen = seen_[(bytes * 0x9E3779B97F4A7C15ULL) >> (64 - kSeenBits)];
+    if (seen.bytes != bytes || seen.size != value.size()) {
+      seen = Seen{bytes, value.size(), FindInDictionary(value)};
+    }
+    return seen.code;
+  }
 
   int32_t FindInDictionary(std::string_view value) {
     if (entry_->dictionary == nullptr) return kNoCode;
@@ -89,11 +106,14 @@ class RecordReader {
   const AttributeEntry* entry(size_t ticked) const { return ticked_[ticked].second.entry(); }
   const std::string& name(size_t ticked) const { return entry(ticked)->name; }
 
-  // Splits record and stores the code of each ticked entry (its number in
-  // the entry's dictionary, or kNoCode) in codes[0] to codes[ticked() - 1].
+  // Splits record, a line of a LineStore, and stores the code of each
+  // ticked entry (its number in the entry's dictionary, or kNoCode) in
+  // codes[0] to codes[ticked() - 1].
   // Returns the point number, a view into record or, when quotes were
   // removed, into this reader's storage until the next record.
   std::string_view Read(std::string_view record, int32_t* codes) {
+    std::string_view number;
+    if (ReadShort(record, codes, &number)) return number;
     const size_t count = SplitFieldsInto(',', RemoveQuotes(Trim(record), &unquoted_), maximum_, fields_.data());
     for (size_t i = 0; i < ticked_.size(); ++i) {
       auto& [field, lookup] = ticked_[i];
@@ -103,6 +123,56 @@ class RecordReader {
   }
 
  private:
+  static constexpr size_t kShortRecord = 64;
+  static_assert(kShortRecord + 8 <= LineStore::kReadableFromLine);
+
+  // Read for the usual record: 1 to kShortRecord bytes, nothing to trim at
+  // either end, no quote. One mask finds every comma, and each value is
+  // read as one word: the bytes behind a line may be read (LineStore).
+  // Returns false, having stored nothing, for any other record.
+  bool ReadShort(std::string_view record, int32_t* codes, std::string_view* number) {
+    const size_t n = record.size();
+    if (n - 1 >= kShortRecord || static_cast<unsigned char>(record[0]) <= ' ' ||
+        static_cast<unsigned char>(record[n - 1]) <= ' ') {
+      return false;
+    }
+    const uint64_t in_record = n == 64 ? ~uint64_t{0} : (uint64_t{1} << n) - 1;
+    if ((ByteMask(record.data(), '"') & in_record) != 0) return false;
+    uint64_t commas = ByteMask(record.data(), ',') & in_record;
+    // The fields in order, up to the last one read: field maximum_ - 1
+    // takes the rest of the record.
+    size_t next = 0;  // the ticked entry whose field comes next
+    size_t start = 0;
+    for (size_t field = 0;; ++field) {
+      const bool last = field + 1 == static_cast<size_t>(maximum_) || commas == 0;
+      const size_t end = last ? n : static_cast<size_t>(__builtin_ctzll(commas));
+      commas &= commas - 1;
+      if (field == 0) *number = record.substr(0, end);
+      for (; next < ticked_.size() && ticked_[next].first == field; ++next) {
+        codes[next] = ticked_[next].second.FindReadable(record.substr(start, end - start));
+      }
+      if (last || next == ticked_.size()) break;
+      start = end + 1;
+    }
+    for (; next < ticked_.size(); ++next) codes[next] = kNoCode;
+    return true;
+  }
+
+  // One bit per byte of the kShortRecord bytes at p that equals c.
+  static uint64_t ByteMask(const char* p, char c) {
+    uint64_t mask = 0;
+#ifdef __SSE2__
+    const __m128i wanted = _mm_set1_epi8(c);
+    for (size_t i = 0; i < kShortRecord; i += 16) {
+      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+      mask |= static_cast<uint64_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, wanted))) << i;
+    }
+#else
+    for (size_t i = 0; i < kShortRecord; ++i) mask |= static_cast<uint64_t>(p[i] == c) << i;
+#endif
+    return mask;
+  }
+
   std::vector<std::pair<size_t, ValueLookup>> ticked_;  // field index, its codes
   int32_t maximum_;  // fields a record is split into
   std::vector<std::string_view> fields_;
