@@ -3,6 +3,7 @@
 #include <atomic>
 #include <future>
 
+#include "funkcje/stop_on_exit.h"
 #include "input/read_catalogue.h"
 #include "input/read_parcels.h"
 #include "stats/report.h"
@@ -15,9 +16,9 @@ namespace {
 
 // Loads store from file_name; on failure tells front_end and returns false.
 bool LoadLines(LineStore& store, FrontEnd& front_end, const std::string& file_name,
-               Progress& progress) {
+               Progress& progress, LineStore::Index index) {
   try {
-    store.Load(file_name, &progress);
+    store.Load(file_name, &progress, index);
     return true;
   } catch (const LoadError& error) {
     front_end.ShowLoadError(LoadFailureText(file_name), error);
@@ -33,19 +34,6 @@ void OpenReport(ReportFile& report, const ReportTarget& target) {
     report.Open(target.path);
   }
 }
-
-// Sets a flag when it goes, so that a thread watching it stops early
-// when an error leaves the scope that waits for it.
-class StopOnExit {
- public:
-  explicit StopOnExit(std::atomic<bool>& stop) : stop_(stop) {}
-  StopOnExit(const StopOnExit&) = delete;
-  StopOnExit& operator=(const StopOnExit&) = delete;
-  ~StopOnExit() { stop_ = true; }
-
- private:
-  std::atomic<bool>& stop_;
-};
 
 }  // namespace
 
@@ -63,7 +51,9 @@ bool ReadFiles(WorkingData& data, FrontEnd& front_end, const std::string& parcel
       std::async(std::launch::async, [&] { data.PointLines.Load(points_name); });
   Progress progress(&front_end);
   progress.Show();
-  bool loaded = LoadLines(data.ParcelLines, front_end, parcels_name, progress);
+  // The parcels are only ever read in order.
+  bool loaded = LoadLines(data.ParcelLines, front_end, parcels_name, progress,
+                          LineStore::Index::kWhenFirstRead);
   progress.Hide();
   try {
     points_loaded.get();
@@ -89,7 +79,7 @@ void RunStatistics(WorkingData& data, FrontEnd& front_end, const ReportTarget& t
   try {
     progress.Show();
     progress.SetMinimum(0);
-    progress.SetMaximum(data.ParcelLines.Count());
+    progress.SetMaximum(static_cast<int32_t>(data.ParcelLines.TextSize()));
     PointCodes ahead;
     {
       // The point records' codes do not depend on the parcels: a second

@@ -69,10 +69,10 @@ TEST_F(CommandsTest, ProgressFollowsBothFiles) {
   EXPECT_TRUE(front_end.progress_shown);
   EXPECT_EQ(front_end.progress_minimum, 0);
   EXPECT_EQ(front_end.progress_maximum, 36);  // the lines of the points file
-  // Parcel records at lines 0 and 6, then the cursor and every point record.
+  // Parcel records at bytes 0 and 30, then the cursor and every point record.
   ASSERT_GE(front_end.positions.size(), 4u);
   EXPECT_EQ(front_end.positions[0], 0);
-  EXPECT_EQ(front_end.positions[1], 6);
+  EXPECT_EQ(front_end.positions[1], 30);
   EXPECT_EQ(front_end.positions[2], 7);
   EXPECT_EQ(front_end.positions.back(), 35);
 }

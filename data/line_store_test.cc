@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <future>
 #include <optional>
 
 #include "funkcje/error.h"
@@ -17,7 +18,11 @@ std::vector<std::string> Lines(const LineStore& store) {
   return lines;
 }
 
-TEST(LineStoreTest, LineBreaks) {
+// Every test runs with the line starts found as the text loads and with
+// them found by the first read of a line.
+class LineStoreTest : public ::testing::TestWithParam<LineStore::Index> {};
+
+TEST_P(LineStoreTest, LineBreaks) {
   struct Case {
     std::string bytes;
     std::vector<std::string> lines;
@@ -42,17 +47,19 @@ TEST(LineStoreTest, LineBreaks) {
   };
   for (const Case& c : cases) {
     LineStore store;
-    store.LoadBytes(c.bytes);
+    store.LoadBytes(c.bytes, GetParam());
+    EXPECT_EQ(store.Count(), static_cast<int32_t>(c.lines.size())) << "bytes [" << c.bytes << "]";
+    EXPECT_EQ(store.Text(), c.bytes.substr(0, c.bytes.find('\0')));
     EXPECT_EQ(Lines(store), c.lines) << "bytes [" << c.bytes << "]";
   }
 }
 
-TEST(LineStoreTest, LoadsAFileAndReplacesTheContent) {
+TEST_P(LineStoreTest, LoadsAFileAndReplacesTheContent) {
   testing::TempDir dir;
   testing::WriteWholeFile(dir.File("f.txt"), "one\r\ntwo\xB3\r\n");
   LineStore store;
   store.LoadBytes("old\nlines\nhere");
-  store.Load(dir.File("f.txt"));
+  store.Load(dir.File("f.txt"), nullptr, GetParam());
   EXPECT_EQ(Lines(store), (std::vector<std::string>{"one", "two\xB3"}));
   testing::WriteWholeFile(dir.File("f.txt"), "changed");
   EXPECT_EQ(Lines(store), (std::vector<std::string>{"one", "two\xB3"})) << "the file as it was loaded";
@@ -69,7 +76,7 @@ TEST(LineStoreTest, LoadsAFileAndReplacesTheContent) {
 // they are while another program has them open for writing); a CR LF, a
 // lone CR or a NUL may fall on the border between two parts, and a line may
 // span many parts.
-TEST(LineStoreTest, BreaksOnTheBordersOfTheParts) {
+TEST_P(LineStoreTest, BreaksOnTheBordersOfTheParts) {
   const size_t part = 1 << 20;
   const std::string filler(part - 1, 'a');
   struct Case {
@@ -92,7 +99,7 @@ TEST(LineStoreTest, BreaksOnTheBordersOfTheParts) {
       std::optional<std::ofstream> writer;
       if (open_for_writing) writer.emplace(dir.File("f"), std::ios::app);
       LineStore store;
-      store.Load(dir.File("f"));
+      store.Load(dir.File("f"), nullptr, GetParam());
       EXPECT_EQ(Lines(store), c.lines) << c.bytes.size() << (open_for_writing ? " read" : " mapped");
     }
   }
@@ -100,7 +107,7 @@ TEST(LineStoreTest, BreaksOnTheBordersOfTheParts) {
 
 // Large files are indexed in two halves, cut behind the first LF after
 // the middle, by two threads; the lines are those of one pass.
-TEST(LineStoreTest, LargeFilesIndexedInTwoHalves) {
+TEST_P(LineStoreTest, LargeFilesIndexedInTwoHalves) {
   std::string bytes;
   for (int i = 0; bytes.size() < (size_t{10} << 20); ++i) {
     bytes += std::string(i % 97, 'a' + i % 26) + (i % 3 == 0 ? "\r\n" : i % 3 == 1 ? "\n" : "\r");
@@ -122,15 +129,16 @@ TEST(LineStoreTest, LargeFilesIndexedInTwoHalves) {
     if (c.nul_at != std::string::npos) text[c.nul_at] = '\0';
     testing::WriteWholeFile(dir.File("f"), text);
     LineStore store;
-    store.Load(dir.File("f"));
+    store.Load(dir.File("f"), nullptr, GetParam());
     LineStore one_pass;
     one_pass.LoadBytes(text);
     EXPECT_EQ(store.Count(), one_pass.Count()) << c.what;
+    EXPECT_EQ(store.TextSize(), one_pass.TextSize()) << c.what;
     EXPECT_TRUE(Lines(store) == Lines(one_pass)) << c.what;
   }
 }
 
-TEST(LineStoreTest, LoadErrorsNameTheFileAndReason) {
+TEST_P(LineStoreTest, LoadErrorsNameTheFileAndReason) {
   testing::TempDir dir;
   struct Case {
     std::string name;
@@ -145,7 +153,7 @@ TEST(LineStoreTest, LoadErrorsNameTheFileAndReason) {
     LineStore store;
     store.LoadBytes("stale");
     try {
-      store.Load(c.name);
+      store.Load(c.name, nullptr, GetParam());
       ADD_FAILURE() << c.name;
     } catch (const LoadError& error) {
       EXPECT_EQ(error.file_name(), c.name);
@@ -154,6 +162,32 @@ TEST(LineStoreTest, LoadErrorsNameTheFileAndReason) {
     EXPECT_EQ(store.Count(), 0) << "a failed load leaves the store empty";
   }
 }
+
+// Lines first read on several threads at once are all found.
+TEST(LineStoreIndexTest, FirstReadsOnSeveralThreads) {
+  std::string bytes;
+  for (int i = 0; i < 100000; ++i) bytes += std::to_string(i) + "\r\n";
+  LineStore store;
+  store.LoadBytes(bytes, LineStore::Index::kWhenFirstRead);
+  std::vector<std::future<bool>> readers;
+  for (int t = 0; t < 4; ++t) {
+    readers.push_back(std::async(std::launch::async, [&store, t] {
+      for (int i = t; i < 100000; i += 997) {
+        if (store.Line(i) != std::to_string(i)) return false;
+      }
+      return true;
+    }));
+  }
+  for (auto& reader : readers) EXPECT_TRUE(reader.get());
+}
+
+INSTANTIATE_TEST_SUITE_P(StartsFound, LineStoreTest,
+                         ::testing::Values(LineStore::Index::kWhenLoaded,
+                                           LineStore::Index::kWhenFirstRead),
+                         [](const auto& info) {
+                           return info.param == LineStore::Index::kWhenLoaded ? "WhenLoaded"
+                                                                              : "WhenFirstRead";
+                         });
 
 }  // namespace
 }  // namespace zestawnica

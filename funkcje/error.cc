@@ -44,7 +44,7 @@ std::string ConvertMessage(const std::string& cp1250_text) {
 }  // namespace
 
 IndexError::IndexError(long long position)
-    : Error("List index out of bounds (" + std::to_string(position) + ")") {}
+    : Error("List index out of bounds (" + std::to_string(position) + ")"), position_(position) {}
 
 ConvertError::ConvertError(const std::string& cp1250_text)
     : Error(ConvertMessage(cp1250_text)) {}

@@ -18,6 +18,11 @@ class Error : public std::runtime_error {
 class IndexError : public Error {
  public:
   explicit IndexError(long long position);
+
+  long long position() const { return position_; }
+
+ private:
+  long long position_;
 };
 
 // A text that is not a whole number: "'<text>' is not a valid integer value".

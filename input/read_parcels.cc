@@ -1,13 +1,16 @@
 #include "input/read_parcels.h"
 
 #include <algorithm>
+#include <atomic>
 #include <future>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "data/line_walker.h"
 #include "funkcje/error.h"
 #include "funkcje/pad_left.h"
+#include "funkcje/stop_on_exit.h"
 #include "funkcje/text.h"
 
 namespace zestawnica {
@@ -16,6 +19,8 @@ namespace {
 
 constexpr int32_t kDistrictWidth = 4;
 constexpr size_t kPointsReserved = size_t{1} << 24;
+// A point line holds a number and two coordinates: rarely fewer bytes.
+constexpr size_t kBytesPerPoint = 16;
 
 // The text of line before the first occurrence of stop, or empty when
 // stop does not occur.
@@ -49,21 +54,20 @@ void AddDistrict(TaSL& list, int32_t district) {
   if (*at != district) list.insert(at, district);
 }
 
-// Reads the records whose headers lie from line first up to line last,
-// the line after the last record read being returned: last, or the end of
-// a record that runs beyond it.
-int64_t ReadRecords(const LineStore& lines, int64_t first, int64_t last, DistrictIndex& districts,
-                    PointLists& points, Progress& progress) {
+// Reads the records whose headers start from the walker's position up to
+// byte end of the text, leaving the walker on the line after the last
+// record read; stops early, between two records, once stop is set.
+void ReadRecords(LineWalker& lines, size_t end, DistrictIndex& districts, PointLists& points,
+                 Progress& progress, const std::atomic<bool>& stop) {
   std::string key;
   bool added;
   // Records come district by district: a district number written as the
   // previous record's is the same district, without a lookup.
   std::string_view previous_number;
   int32_t district = -1;
-  int64_t p = first;
-  while (p < last) {
-    progress.SetPosition(p);
-    const std::string_view number = TextBefore(Trim(lines.Line(p)), '-');
+  while (lines.offset() < end && !stop.load(std::memory_order_relaxed)) {
+    progress.SetPosition(static_cast<int64_t>(lines.offset()));
+    const std::string_view number = TextBefore(Trim(lines.Read()), '-');
     if (district < 0 || number != previous_number) {
       PadLeftTo(number, kDistrictWidth, ' ', &key);
       int32_t& index = districts.FindOrAdd(key, &added);
@@ -72,29 +76,54 @@ int64_t ReadRecords(const LineStore& lines, int64_t first, int64_t last, Distric
       previous_number = number;
     }
 
-    p += 2;
-    const int32_t count = StrToInt(Trim(lines.Line(p)));
+    lines.Skip(1);
+    const int32_t count = StrToInt(Trim(lines.Read()));
     for (int32_t i = 0; i < count; ++i) {
-      ++p;
-      AddDistrict(points.FindOrAdd(PointNumber(lines.Line(p)), &added), district);
+      AddDistrict(points.FindOrAdd(PointNumber(lines.Read()), &added), district);
     }
-    p += 2;
+    lines.Skip(1);
   }
-  return p;
 }
 
-// The line of the first record that starts at or after line middle, found
-// by walking the records' count lines from the start; lines.Count() when
-// there is none or a record before it cannot be read (reading the records
-// then meets the same error).
-int64_t FirstRecordFrom(const LineStore& lines, int64_t middle) {
-  try {
-    int64_t p = 0;
-    while (p < middle) p += std::max(StrToInt(Trim(lines.Line(p + 2))), 0) + int64_t{4};
-    return std::min<int64_t>(p, lines.Count());
-  } catch (const Error&) {
-    return lines.Count();
+// Whether the line at offset starts records that read well: as many as
+// kRecordsChecked in a row, or up to the end of the text, each with a
+// plain count on its third line and as many lines behind it as counted.
+bool StartsRecords(const LineStore& lines, size_t offset) {
+  constexpr int kRecordsChecked = 3;
+  constexpr size_t kMostDigits = 6;
+  LineWalker walker(lines, offset);
+  for (int record = 0; record < kRecordsChecked; ++record) {
+    if (walker.offset() >= lines.TextSize()) return record > 0 && walker.offset() == lines.TextSize();
+    walker.Skip(2);
+    if (walker.offset() >= lines.TextSize()) return false;
+    const std::string_view count = Trim(walker.Read());
+    if (count.empty() || count.size() > kMostDigits ||
+        !std::all_of(count.begin(), count.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+      return false;
+    }
+    walker.Skip(StrToInt(count) + int64_t{1});
   }
+  return true;
+}
+
+// Where the second part of the file likely starts: the first line from
+// byte from on that starts records that read well, or the end of the text
+// when none of the next few lines does. Only a guess, which the first
+// part's reader confirms when its last record ends right there.
+size_t LikelyRecordStart(const LineStore& lines, size_t from) {
+  constexpr int kLinesTried = 64;
+  const std::string_view text = lines.Text();
+  // The first line that starts behind byte from.
+  const size_t line_break = text.find_first_of("\r\n", from);
+  if (line_break == std::string_view::npos) return text.size();
+  size_t start = line_break + 1;
+  if (text[line_break] == '\r' && start < text.size() && text[start] == '\n') ++start;
+  LineWalker walker(lines, start);
+  for (int tried = 0; tried < kLinesTried && walker.offset() < text.size(); ++tried) {
+    if (StartsRecords(lines, walker.offset())) return walker.offset();
+    walker.Skip(1);
+  }
+  return text.size();
 }
 
 // Settles the points of the second part, read with district numbers of
@@ -127,37 +156,55 @@ void SettleSecondPart(DistrictIndex& districts, PointMembership& points,
 }  // namespace
 
 void ReadParcels(const LineStore& lines, DistrictIndex& districts, PointMembership& points,
-                 Progress& progress, int32_t parallel_from) {
-  // Every point number stands on a line of its own: the number of lines
-  // bounds the number of points, and reserving it spares the stores from
-  // moving their entries as they grow. Beyond the largest registers (a
-  // region has some millions of points) they grow as usual.
-  points.first.Reserve(std::min<size_t>(lines.Count(), kPointsReserved));
-  if (lines.Count() < parallel_from) {
-    ReadRecords(lines, 0, lines.Count(), districts, points.first, progress);
+                 Progress& progress, size_t parallel_from) {
+  // Reserving room for the points spares the stores from moving their
+  // entries as they grow. Beyond the largest registers (a region has some
+  // millions of points) they grow as usual.
+  const size_t size = lines.TextSize();
+  points.first.Reserve(std::min(size / kBytesPerPoint, kPointsReserved));
+  LineWalker walker(lines);
+  const std::atomic<bool> never = false;
+  const size_t second_start = size < parallel_from ? size : LikelyRecordStart(lines, size / 2);
+  if (second_start == size) {
+    ReadRecords(walker, size, districts, points.first, progress, never);
     return;
   }
 
-  // The second thread finds where the second half's first record starts
-  // and reads from there; this one reads up to the middle, where its last
-  // record ends at that same line.
-  const int64_t middle = lines.Count() / 2;
-  std::promise<int64_t> second_half_start;
-  std::future<int64_t> second_half = second_half_start.get_future();
+  // A second thread reads from where the second part likely starts, while
+  // this one reads up to there: when its last record ends right there, the
+  // second part is read as this thread would have read it.
   DistrictIndex second_districts;
+  std::atomic<bool> stop = false;
   std::future<void> second_read = std::async(std::launch::async, [&] {
-    const int64_t start = FirstRecordFrom(lines, middle);
-    second_half_start.set_value(start);
-    points.second.Reserve(std::min<size_t>(lines.Count() - start, kPointsReserved));
+    LineWalker second(lines, second_start);
+    points.second.Reserve(std::min((size - second_start) / kBytesPerPoint, kPointsReserved));
     Progress silent(nullptr);
-    ReadRecords(lines, start, lines.Count(), second_districts, points.second, silent);
+    ReadRecords(second, size, second_districts, points.second, silent, stop);
   });
-  progress.SetMaximum(static_cast<int32_t>(middle));
-  const int64_t p = ReadRecords(lines, 0, middle, districts, points.first, progress);
-  const int64_t start = second_half.get();
-  if (p < start) ReadRecords(lines, p, start, districts, points.first, progress);
-  second_read.get();
-  SettleSecondPart(districts, points, second_districts);
+  StopOnExit stop_on_error(stop);
+  progress.SetMaximum(static_cast<int32_t>(second_start));
+  ReadRecords(walker, second_start, districts, points.first, progress, never);
+  if (walker.offset() == second_start) {
+    try {
+      second_read.get();
+    } catch (const IndexError& error) {
+      // The second part counts its lines from its own start.
+      throw IndexError(walker.position() + error.position());
+    }
+    SettleSecondPart(districts, points, second_districts);
+    return;
+  }
+
+  // No record starts there: this thread reads the rest itself.
+  stop = true;
+  try {
+    second_read.get();
+  } catch (...) {
+    // What the second thread met is no part of this file's reading.
+  }
+  points.second.Clear();
+  progress.SetMaximum(static_cast<int32_t>(size));
+  ReadRecords(walker, size, districts, points.first, progress, never);
 }
 
 }  // namespace zestawnica

@@ -8,8 +8,8 @@
 
 namespace zestawnica {
 
-// Files of this many lines or more are read by two threads, a part each.
-inline constexpr int32_t kParallelParcelLines = 1 << 16;
+// Files of this many bytes or more are read by two threads, a part each.
+inline constexpr size_t kParallelParcelBytes = size_t{1} << 20;
 
 // Reads the parcel records of lines: a header whose text before the first
 // "-" is the district number, a line not read, a count line N, N point
@@ -20,14 +20,17 @@ inline constexpr int32_t kParallelParcelLines = 1 << 16;
 // their number. Throws IndexError for a record cut short and ConvertError
 // for a count line that is no whole number (the first in the file),
 // leaving both stores partly filled.
-// From parallel_from lines on, a second thread reads the records of the
-// second half of the file into points.second, with district numbers of its
-// own, settled at the end; what Find and the districts tell is the same.
-// Reports to progress the header's line index before each record of the
-// first half, and that half's end as maximum (the whole file's when read by
-// one thread).
+// From parallel_from bytes on, a second thread reads the records from where
+// the second half likely starts into points.second, with district numbers
+// of its own, settled at the end; they count when the first half's last
+// record ends right there, and this thread reads on otherwise. What Find,
+// the districts and the errors tell is the same as from one thread.
+// Reports to progress where in the text each record read by this thread
+// starts, before reading it, and, when read by two threads, the first
+// half's end as the maximum. Reads the lines in order, so lines needs no
+// index of its line starts (LineStore::Index::kWhenFirstRead).
 void ReadParcels(const LineStore& lines, DistrictIndex& districts, PointMembership& points,
-                 Progress& progress, int32_t parallel_from = kParallelParcelLines);
+                 Progress& progress, size_t parallel_from = kParallelParcelBytes);
 
 }  // namespace zestawnica
 

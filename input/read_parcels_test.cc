@@ -19,16 +19,16 @@ struct Parcels {
 
 // Every case is read by one thread, and by two from the smallest file on
 // (the parameter), which must give the same result.
-class ReadParcelsTest : public ::testing::TestWithParam<int32_t> {
+class ReadParcelsTest : public ::testing::TestWithParam<size_t> {
  protected:
-  bool OneThread() const { return GetParam() == kParallelParcelLines; }
+  bool OneThread() const { return GetParam() == kParallelParcelBytes; }
 
   // Reads the parcels file made of lines.
   void Read(Parcels& parcels, const std::vector<std::string>& lines, Progress* progress = nullptr) {
     std::string bytes;
     for (const std::string& line : lines) bytes += line + "\r\n";
     LineStore store;
-    store.LoadBytes(bytes);
+    store.LoadBytes(bytes, LineStore::Index::kWhenFirstRead);
     Progress silent(nullptr);
     ReadParcels(store, parcels.districts, parcels.points, progress ? *progress : silent, GetParam());
   }
@@ -45,14 +45,14 @@ TEST_P(ReadParcelsTest, DistrictsAndMembership) {
   Parcels parcels;
   testing::RecordingFrontEnd bar;
   Progress progress(&bar);
-  Read(parcels,
-       {"12-45/3", "any", "3", "71 5.0 7.0", "72 6.0 7.0", " 73 6 8 ", "any",
-        " 3 - 1", "", "\t2 ", "73 1 1", "74", "",           // blanks before "-" stay; no blank: ""
-        "12345-2", "x", "1", "71 0 0", "x",                  // 4 or more characters: whole
-        "no dash", "x", "0", "x",                            // no "-": 4 blanks
-        "-5", "x", "-3", "x",                                // begins with "-"; negative count
-        "12-46", "x", "$2", "72 x", "72 y"},                 // last record without its last line
-       &progress);
+  const std::vector<std::string> lines = {
+      "12-45/3", "any", "3", "71 5.0 7.0", "72 6.0 7.0", " 73 6 8 ", "any",
+      " 3 - 1", "", "\t2 ", "73 1 1", "74", "",           // blanks before "-" stay; no blank: ""
+      "12345-2", "x", "1", "71 0 0", "x",                  // 4 or more characters: whole
+      "no dash", "x", "0", "x",                            // no "-": 4 blanks
+      "-5", "x", "-3", "x",                                // begins with "-"; negative count
+      "12-46", "x", "$2", "72 x", "72 y"};                 // last record without its last line
+  Read(parcels, lines, &progress);
   EXPECT_EQ(DistrictsInOrder(parcels), "[    ]=3 [  12]=0 [  3 ]=1 [12345]=2 ");
   const std::vector<std::pair<std::string, TaSL>> membership = {
       {"71", {0, 2}}, {"72", {0}}, {"73", {0, 1}}, {"", {1}},
@@ -62,7 +62,16 @@ TEST_P(ReadParcelsTest, DistrictsAndMembership) {
     ASSERT_NE(parcels.points.Find(point), nullptr) << point;
     EXPECT_EQ(*parcels.points.Find(point), districts) << point;
   }
-  if (OneThread()) EXPECT_EQ(bar.positions, (std::vector<int32_t>{0, 7, 13, 18, 22, 26}));
+  // The bar follows the bytes: where each record's header starts.
+  std::vector<int32_t> header_offsets;
+  int32_t offset = 0;
+  for (size_t line = 0; line < lines.size(); ++line) {
+    if (line == 0 || line == 7 || line == 13 || line == 18 || line == 22 || line == 26) {
+      header_offsets.push_back(offset);
+    }
+    offset += static_cast<int32_t>(lines[line].size()) + 2;
+  }
+  if (OneThread()) EXPECT_EQ(bar.positions, header_offsets);
 }
 
 // Point lines of the usual length, where the number is found in the first
@@ -185,7 +194,7 @@ TEST_P(ReadParcelsTest, TwoThreadsReadAsOne) {
   std::string bytes;
   for (const std::string& line : lines) bytes += line + "\n";
   store.LoadBytes(bytes);
-  ReadParcels(store, one_thread.districts, one_thread.points, silent, kParallelParcelLines);
+  ReadParcels(store, one_thread.districts, one_thread.points, silent, kParallelParcelBytes);
   EXPECT_EQ(Everything(read), Everything(one_thread));
 
   // An error in the second half is the reading's error.
@@ -199,7 +208,46 @@ TEST_P(ReadParcelsTest, TwoThreadsReadAsOne) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(OneAndTwoThreads, ReadParcelsTest, ::testing::Values(kParallelParcelLines, 1));
+// The second thread starts where a record likely starts. Point lines that
+// look like records mislead that guess: the first thread's last record runs
+// past it, and the first thread reads on, to the same result. An error in
+// the second part names the line as counted from the start of the file.
+TEST(ReadParcelsGuessTest, MisleadingPointLinesAndErrorsInTheSecondPart) {
+  auto outcome = [](const std::vector<std::string>& lines, size_t parallel_from) {
+    std::string bytes;
+    for (const std::string& line : lines) bytes += line + "\n";
+    LineStore store;
+    store.LoadBytes(bytes, LineStore::Index::kWhenFirstRead);
+    Parcels parcels;
+    Progress silent(nullptr);
+    try {
+      ReadParcels(store, parcels.districts, parcels.points, silent, parallel_from);
+    } catch (const Error& error) {
+      return std::string(error.what());
+    }
+    return Everything(parcels);
+  };
+  std::vector<std::string> records;
+  for (int record = 0; record < 200; ++record) {
+    for (const std::string& line : std::vector<std::string>{"3-1", "x", "1", std::to_string(20 + record) + " 0 0", "x"}) {
+      records.push_back(line);
+    }
+  }
+
+  std::vector<std::string> misleading = {"1-1", "x", "600"};
+  for (int i = 0; i < 120; ++i) {
+    for (const char* point : {"2-9 0 0", "x", "1", "13 0 0", "x"}) misleading.push_back(point);
+  }
+  misleading.push_back("x");
+  misleading.insert(misleading.end(), records.begin(), records.begin() + 100);
+  EXPECT_EQ(outcome(misleading, 1), outcome(misleading, kParallelParcelBytes));
+  EXPECT_NE(outcome(misleading, 1).find("\n2-9:"), std::string::npos) << outcome(misleading, 1);
+
+  records.resize(records.size() - 2);  // the last record cut short
+  EXPECT_EQ(outcome(records, 1), "List index out of bounds (" + std::to_string(records.size()) + ")");
+}
+
+INSTANTIATE_TEST_SUITE_P(OneAndTwoThreads, ReadParcelsTest, ::testing::Values(kParallelParcelBytes, 1));
 
 }  // namespace
 }  // namespace zestawnica

@@ -131,30 +131,34 @@ class RecordReader {
   // read as one word: the bytes behind a line may be read (LineStore).
   // Returns false, having stored nothing, for any other record.
   bool ReadShort(std::string_view record, int32_t* codes, std::string_view* number) {
+    const char* const p = record.data();
     const size_t n = record.size();
-    if (n - 1 >= kShortRecord || static_cast<unsigned char>(record[0]) <= ' ' ||
-        static_cast<unsigned char>(record[n - 1]) <= ' ') {
+    if (n - 1 >= kShortRecord || static_cast<unsigned char>(p[0]) <= ' ' ||
+        static_cast<unsigned char>(p[n - 1]) <= ' ') {
       return false;
     }
     const uint64_t in_record = n == 64 ? ~uint64_t{0} : (uint64_t{1} << n) - 1;
-    if ((ByteMask(record.data(), '"') & in_record) != 0) return false;
-    uint64_t commas = ByteMask(record.data(), ',') & in_record;
-    // The fields in order, up to the last one read: field maximum_ - 1
-    // takes the rest of the record.
-    size_t next = 0;  // the ticked entry whose field comes next
+    if ((ByteMask(p, '"') & in_record) != 0) return false;
+    // The commas not yet passed; the field being read starts at start and
+    // ends at the next of them, or at the end when it is the last field,
+    // which takes the rest of the record.
+    uint64_t commas = ByteMask(p, ',') & in_record;
+    const size_t last_field = static_cast<size_t>(maximum_) - 1;
+    *number = std::string_view(p, last_field == 0 || commas == 0 ? n : __builtin_ctzll(commas));
+    size_t field = 0;
     size_t start = 0;
-    for (size_t field = 0;; ++field) {
-      const bool last = field + 1 == static_cast<size_t>(maximum_) || commas == 0;
-      const size_t end = last ? n : static_cast<size_t>(__builtin_ctzll(commas));
-      commas &= commas - 1;
-      if (field == 0) *number = record.substr(0, end);
-      for (; next < ticked_.size() && ticked_[next].first == field; ++next) {
-        codes[next] = ticked_[next].second.FindReadable(record.substr(start, end - start));
+    auto* ticked = ticked_.data();
+    auto* const ticked_end = ticked + ticked_.size();
+    for (; ticked != ticked_end; ++ticked, ++codes) {
+      for (; field < ticked->first && commas != 0; ++field) {
+        start = __builtin_ctzll(commas) + 1;
+        commas &= commas - 1;
       }
-      if (last || next == ticked_.size()) break;
-      start = end + 1;
+      if (field < ticked->first) break;  // the record has fewer fields
+      const size_t end = field == last_field || commas == 0 ? n : __builtin_ctzll(commas);
+      *codes = ticked->second.FindReadable(std::string_view(p + start, end - start));
     }
-    for (; next < ticked_.size(); ++next) codes[next] = kNoCode;
+    for (; ticked != ticked_end; ++ticked, ++codes) *codes = kNoCode;
     return true;
   }
 

@@ -1,0 +1,64 @@
+#include "data/line_walker.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "funkcje/error.h"
+#include "test_support.h"
+
+namespace zestawnica {
+namespace {
+
+// Random texts of short and long lines, every kind of break and stray NULs
+// and breaks behind a NUL: the walker reads the lines the store's index
+// gives, from a file and from bytes.
+TEST(LineWalkerTest, ReadsTheLinesTheIndexGives) {
+  std::mt19937 random(99);
+  const std::string pieces[] = {"a", "0123456789abcdef0123", "\r\n", "\r", "\n", "\n\r", " ", "\xB3"};
+  testing::TempDir dir;
+  for (int round = 0; round < 300; ++round) {
+    std::string text;
+    const size_t length = random() % 400;
+    while (text.size() < length) text += pieces[random() % std::size(pieces)];
+    if (round % 10 == 0) text.insert(random() % (text.size() + 1), std::string("\0\n\r\nx", 5));
+    testing::WriteWholeFile(dir.File("f"), text);
+    for (const bool mapped : {false, true}) {
+      LineStore store;
+      if (mapped) {
+        store.Load(dir.File("f"), nullptr, LineStore::Index::kWhenFirstRead);
+      } else {
+        store.LoadBytes(text);
+      }
+      LineWalker walker(store);
+      for (int32_t i = 0; i < store.Count(); ++i) {
+        ASSERT_EQ(walker.position(), i);
+        ASSERT_EQ(walker.Read(), store.Line(i)) << "line " << i << " of [" << text << "]";
+      }
+      EXPECT_THROW(walker.Read(), IndexError);
+    }
+  }
+}
+
+TEST(LineWalkerTest, SkipsPastTheEndAndFailsOnlyOnReading) {
+  LineStore store;
+  store.LoadBytes("a\r\nb\rc\n");
+  LineWalker walker(store);
+  walker.Skip(2);
+  EXPECT_EQ(walker.Read(), "c");
+  walker.Skip(2);
+  EXPECT_EQ(walker.position(), 5);
+  try {
+    walker.Read();
+    FAIL();
+  } catch (const IndexError& error) {
+    EXPECT_STREQ(error.what(), "List index out of bounds (5)");
+  }
+
+  LineStore empty;
+  LineWalker nothing(empty);
+  EXPECT_THROW(nothing.Read(), IndexError);
+}
+
+}  // namespace
+}  // namespace zestawnica
