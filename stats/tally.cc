@@ -113,7 +113,7 @@ class RecordReader {
   // removed, into this reader's storage until the next record.
   std::string_view Read(std::string_view record, int32_t* codes) {
     std::string_view number;
-    if (ReadShort(record, codes, &number)) return number;
+    if (ReadUsual(record, codes, &number)) return number;
     const size_t count = SplitFieldsInto(',', RemoveQuotes(Trim(record), &unquoted_), maximum_, fields_.data());
     for (size_t i = 0; i < ticked_.size(); ++i) {
       auto& [field, lookup] = ticked_[i];
@@ -123,28 +123,37 @@ class RecordReader {
   }
 
  private:
-  static constexpr size_t kShortRecord = 64;
-  static_assert(kShortRecord + 8 <= LineStore::kReadableFromLine);
+  static constexpr size_t kWindow = 64;
+  static_assert(kWindow + 8 <= LineStore::kReadableFromLine);
+  static constexpr size_t kBeyondWindow = SIZE_MAX;
 
-  // Read for the usual record: 1 to kShortRecord bytes, nothing to trim at
-  // either end, no quote. One mask finds every comma, and each value is
-  // read as one word: the bytes behind a line may be read (LineStore).
-  // Returns false, having stored nothing, for any other record.
-  bool ReadShort(std::string_view record, int32_t* codes, std::string_view* number) {
+  // Read for the usual record: the fields read lie in its first
+  // kWindow bytes, with no quote among them and nothing to trim at the
+  // record's start, nor at its end when a field read reaches it. One mask
+  // finds every comma, and each value is read as one word: the bytes behind
+  // a line may be read (LineStore). Returns false for any other record,
+  // which is then read again.
+  bool ReadUsual(std::string_view record, int32_t* codes, std::string_view* number) {
     const char* const p = record.data();
     const size_t n = record.size();
-    if (n - 1 >= kShortRecord || static_cast<unsigned char>(p[0]) <= ' ' ||
-        static_cast<unsigned char>(p[n - 1]) <= ' ') {
-      return false;
-    }
-    const uint64_t in_record = n == 64 ? ~uint64_t{0} : (uint64_t{1} << n) - 1;
-    if ((ByteMask(p, '"') & in_record) != 0) return false;
-    // The commas not yet passed; the field being read starts at start and
-    // ends at the next of them, or at the end when it is the last field,
-    // which takes the rest of the record.
-    uint64_t commas = ByteMask(p, ',') & in_record;
+    if (n == 0 || static_cast<unsigned char>(p[0]) <= ' ') return false;
+    // Whether the whole record lies in the window of kWindow bytes.
+    const bool whole = n <= kWindow;
+    if (whole && static_cast<unsigned char>(p[n - 1]) <= ' ') return false;
+    const uint64_t in_window = n < 64 ? (uint64_t{1} << n) - 1 : ~uint64_t{0};
+    if ((ByteMask(p, '"') & in_window) != 0) return false;
+    // The commas not yet passed. The field being read ends at the next of
+    // them, or at the end of the record when it is the last field, which
+    // takes the rest, or when no comma is left.
+    uint64_t commas = ByteMask(p, ',') & in_window;
     const size_t last_field = static_cast<size_t>(maximum_) - 1;
-    *number = std::string_view(p, last_field == 0 || commas == 0 ? n : __builtin_ctzll(commas));
+    auto field_end = [&](size_t field) {
+      if (field != last_field && commas != 0) return static_cast<size_t>(__builtin_ctzll(commas));
+      return whole ? n : kBeyondWindow;
+    };
+    const size_t number_end = field_end(0);
+    if (number_end == kBeyondWindow) return false;
+    *number = std::string_view(p, number_end);
     size_t field = 0;
     size_t start = 0;
     auto* ticked = ticked_.data();
@@ -154,25 +163,29 @@ class RecordReader {
         start = __builtin_ctzll(commas) + 1;
         commas &= commas - 1;
       }
-      if (field < ticked->first) break;  // the record has fewer fields
-      const size_t end = field == last_field || commas == 0 ? n : __builtin_ctzll(commas);
+      if (field < ticked->first) {
+        if (!whole) return false;
+        break;  // the record has fewer fields
+      }
+      const size_t end = field_end(field);
+      if (end == kBeyondWindow) return false;
       *codes = ticked->second.FindReadable(std::string_view(p + start, end - start));
     }
     for (; ticked != ticked_end; ++ticked, ++codes) *codes = kNoCode;
     return true;
   }
 
-  // One bit per byte of the kShortRecord bytes at p that equals c.
+  // One bit per byte of the kWindow bytes at p that equals c.
   static uint64_t ByteMask(const char* p, char c) {
     uint64_t mask = 0;
 #ifdef __SSE2__
     const __m128i wanted = _mm_set1_epi8(c);
-    for (size_t i = 0; i < kShortRecord; i += 16) {
+    for (size_t i = 0; i < kWindow; i += 16) {
       const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
       mask |= static_cast<uint64_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, wanted))) << i;
     }
 #else
-    for (size_t i = 0; i < kShortRecord; ++i) mask |= static_cast<uint64_t>(p[i] == c) << i;
+    for (size_t i = 0; i < kWindow; ++i) mask |= static_cast<uint64_t>(p[i] == c) << i;
 #endif
     return mask;
   }

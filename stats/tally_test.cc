@@ -191,37 +191,42 @@ TEST(PointCodesTest, StoppedSearchCoversNothing) {
 // Usual records are read by a shorter way than the others: random records
 // must give the same point numbers and codes as when a leading tab (trimmed
 // away) sends them the general way. Fields of one or two bytes, some empty,
-// some long, some quoted, records up to beyond the short ones' size.
+// some long, some quoted, records from short to beyond the bytes the short
+// way looks at; the last field ticked, which takes the rest, or not.
 TEST(PointCodesTest, UsualRecordsReadAsAnyOther) {
   const std::vector<std::string> catalogue = {
-      "NR,,1", "A,,5", "X,,1", "B,,5", "C,,5", "D,,5", "**",
-      "A,1,a", "A,2,b", "A,12,c", "B,x,d", "B,1,e", "C,,f", "D,1,g", "D,a,h", "****"};
+      "NR,,1", "A,,5", "X,,1", "B,,5", "C,,5", "D,,5", "E,,5", "**",
+      "A,1,a", "A,2,b", "A,12,c", "B,x,d", "B,1,e", "C,,f", "D,1,g", "D,a,h", "E,2,i", "****"};
   std::mt19937 random(2024);
-  const std::string pieces[] = {"1", "2", "12", "x", "X", "a", "", " ", "1234567890", "\"", ",", ",,"};
+  const std::string pieces[] = {"1", "2", "12", "x", "X", "a", "", " ", "1234567890", "\"", ",", ",,",
+                                std::string(40, 'y'), "2 "};
   std::vector<std::string> records;
   for (int i = 0; i < 3000; ++i) {
     std::string record = std::to_string(random() % 100);
-    while (record.size() < random() % 75) record += "," + pieces[random() % std::size(pieces)];
+    while (record.size() < random() % 140) record += "," + pieces[random() % std::size(pieces)];
     records.push_back(record);
   }
-  auto find = [&](WorkingData& data, const std::string& lead) {
-    std::vector<std::string> lines = catalogue;
-    for (const std::string& record : records) lines.push_back(lead + record);
-    data.PointLines.LoadBytes(Join(lines));
-    ReadCatalogue(data);
-    for (int32_t position : {1, 3, 5}) data.catalogue.entry(position).ticked = true;
-    const std::atomic<bool> going = false;
-    return PointCodes::Find(data, 1 << 20, going);
-  };
-  WorkingData usual_data, general_data;
-  const PointCodes usual = find(usual_data, "");
-  const PointCodes general = find(general_data, "\t");
-  for (int32_t line = usual_data.LineCursor; line < usual_data.PointLines.Count(); ++line) {
-    const std::string_view record = usual_data.PointLines.Line(line);
-    ASSERT_EQ(usual.Covers(line), general.Covers(line)) << record;
-    if (!usual.Covers(line)) continue;
-    EXPECT_EQ(usual.Number(line, record), general.Number(line, general_data.PointLines.Line(line))) << record;
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(usual.Codes(line)[i], general.Codes(line)[i]) << record << " " << i;
+  for (const std::vector<int32_t>& ticked : {std::vector<int32_t>{1, 3, 5}, std::vector<int32_t>{1, 3, 6}}) {
+    auto find = [&](WorkingData& data, const std::string& lead) {
+      std::vector<std::string> lines = catalogue;
+      for (const std::string& record : records) lines.push_back(lead + record);
+      data.PointLines.LoadBytes(Join(lines));
+      ReadCatalogue(data);
+      for (int32_t position : ticked) data.catalogue.entry(position).ticked = true;
+      const std::atomic<bool> going = false;
+      return PointCodes::Find(data, 1 << 20, going);
+    };
+    WorkingData usual_data, general_data;
+    const PointCodes usual = find(usual_data, "");
+    const PointCodes general = find(general_data, "\t");
+    for (int32_t line = usual_data.LineCursor; line < usual_data.PointLines.Count(); ++line) {
+      const std::string_view record = usual_data.PointLines.Line(line);
+      // A record with quotes is found ahead only where they lie behind the
+      // fields read: then its fields are the same without them.
+      if (!usual.Covers(line) || !general.Covers(line)) continue;
+      EXPECT_EQ(usual.Number(line, record), general.Number(line, general_data.PointLines.Line(line))) << record;
+      for (int i = 0; i < 3; ++i) EXPECT_EQ(usual.Codes(line)[i], general.Codes(line)[i]) << record << " " << i;
+    }
   }
 }
 
