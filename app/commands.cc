@@ -99,7 +99,15 @@ void RunStatistics(WorkingData& data, FrontEnd& front_end, const ReportTarget& t
     OpenReport(report, target);
     TallyPoints(data, points, districts.Count(), ahead, report, progress);
     WriteReportTables(data.catalogue, districts, report);
+    // Everything is counted and written: the stores of this run are
+    // released while the report reaches the disk.
+    std::future<void> released = std::async(std::launch::async, [&] {
+      ahead = PointCodes();
+      districts.Clear();
+      points.Clear();
+    });
     report.Close();
+    released.get();
   } catch (...) {
     data.LineCursor = first_record;
     throw;
@@ -107,8 +115,6 @@ void RunStatistics(WorkingData& data, FrontEnd& front_end, const ReportTarget& t
   front_end.ShowMessage("Wynik zapisałem do pliku " + target.shown_name,
                         FrontEnd::Icon::kInformation);
   FreeMemory(data);
-  districts.Clear();
-  points.Clear();
   front_end.EndProgram(0);
 }
 

@@ -7,7 +7,6 @@
 
 #include <cstddef>
 #include <new>
-#include <string>
 #include <utility>
 #include <vector>
 
@@ -57,7 +56,6 @@ template <typename T>
 using LargeVector = std::vector<T, LargePageAllocator<T>>;
 template <typename T>
 using UninitializedLargeVector = std::vector<T, UninitializedLargePageAllocator<T>>;
-using LargeString = std::basic_string<char, std::char_traits<char>, LargePageAllocator<char>>;
 
 }  // namespace zestawnica
 

@@ -71,7 +71,7 @@ class KeyIndex {
   uint32_t size() const { return static_cast<uint32_t>(key_ends_.size()); }
   std::string_view key(uint32_t number) const {
     const size_t begin = number == 0 ? 0 : key_ends_[number - 1];
-    return std::string_view(key_bytes_).substr(begin, key_ends_[number] - begin);
+    return std::string_view(key_bytes_.data() + begin, key_ends_[number] - begin);
   }
 
   // The number of the key at position in ascending key order. Throws
@@ -166,8 +166,9 @@ class KeyIndex {
 
   // The keys' texts one after another: key n ends at key_ends_[n], and
   // starts where key n - 1 ends.
-  LargeString key_bytes_;
-  LargeVector<size_t> key_ends_;
+  // Texts come from files of less than 2 GiB: 32 bits hold every end.
+  UninitializedLargeVector<char> key_bytes_;
+  UninitializedLargeVector<uint32_t> key_ends_;
   // Pages of kPageSize numbers, by value; absent pages hold no key.
   std::vector<std::unique_ptr<uint32_t[]>> number_pages_;
   std::vector<Slot> fast_;  // open addressing; capacity a power of two
