@@ -20,29 +20,22 @@ inline constexpr uint64_t kOnes = 0x0101010101010101ULL;
 inline constexpr uint64_t kHighBits = 0x8080808080808080ULL;
 
 // The n < 8 bytes at p, the missing high bytes set to fill. Loads of fixed
-// sizes: a copy of a variable size would be a library call.
+// sizes, which may overlap: a copy of a variable size would be a library
+// call, and a branch per size bit would cost more than the loads.
 inline uint64_t LoadTail(const char* p, size_t n, unsigned char fill) {
   uint64_t word = 0;
-  unsigned shift = 0;
-  if (n & 4) {
-    uint32_t part;
-    std::memcpy(&part, p, 4);
-    word = part;
-    p += 4;
-    shift = 32;
+  if (n >= 4) {
+    uint32_t low;
+    uint32_t high;
+    std::memcpy(&low, p, 4);
+    std::memcpy(&high, p + n - 4, 4);
+    word = low | static_cast<uint64_t>(high) << (8 * (n - 4));
+  } else if (n != 0) {
+    const uint64_t middle = static_cast<unsigned char>(p[n / 2]);
+    const uint64_t last = static_cast<unsigned char>(p[n - 1]);
+    word = static_cast<unsigned char>(p[0]) | middle << (8 * (n / 2)) | last << (8 * (n - 1));
   }
-  if (n & 2) {
-    uint16_t part;
-    std::memcpy(&part, p, 2);
-    word |= static_cast<uint64_t>(part) << shift;
-    p += 2;
-    shift += 16;
-  }
-  if (n & 1) {
-    word |= static_cast<uint64_t>(static_cast<unsigned char>(*p)) << shift;
-    shift += 8;
-  }
-  return word | (kOnes * fill) << shift;
+  return word | (kOnes * fill & ~uint64_t{0} << (8 * n));
 }
 
 inline uint64_t Load(const char* p) {

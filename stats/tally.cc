@@ -142,36 +142,32 @@ class RecordReader {
     if (whole && static_cast<unsigned char>(p[n - 1]) <= ' ') return false;
     const uint64_t in_window = n < 64 ? (uint64_t{1} << n) - 1 : ~uint64_t{0};
     if ((ByteMask(p, '"') & in_window) != 0) return false;
-    // The commas not yet passed. The field being read ends at the next of
-    // them, or at the end of the record when it is the last field, which
-    // takes the rest, or when no comma is left.
-    uint64_t commas = ByteMask(p, ',') & in_window;
+    // Where the commas that end the fields lie, up to the last field, which
+    // takes the rest of the record.
     const size_t last_field = static_cast<size_t>(maximum_) - 1;
-    auto field_end = [&](size_t field) {
-      if (field != last_field && commas != 0) return static_cast<size_t>(__builtin_ctzll(commas));
-      return whole ? n : kBeyondWindow;
-    };
-    const size_t number_end = field_end(0);
+    uint64_t commas = ByteMask(p, ',') & in_window;
+    uint8_t comma_at[kWindow];
+    size_t found = 0;
+    for (; commas != 0 && found < last_field; commas &= commas - 1) {
+      comma_at[found++] = static_cast<uint8_t>(__builtin_ctzll(commas));
+    }
+    // The end of field f, which the record has: its comma, or the end of
+    // the record for the last field or the one behind the last comma.
+    auto end_of = [&](size_t f) { return f < found ? comma_at[f] : whole ? n : kBeyondWindow; };
+    const size_t number_end = end_of(0);
     if (number_end == kBeyondWindow) return false;
     *number = std::string_view(p, number_end);
-    size_t field = 0;
-    size_t start = 0;
-    auto* ticked = ticked_.data();
-    auto* const ticked_end = ticked + ticked_.size();
-    for (; ticked != ticked_end; ++ticked, ++codes) {
-      for (; field < ticked->first && commas != 0; ++field) {
-        start = __builtin_ctzll(commas) + 1;
-        commas &= commas - 1;
-      }
-      if (field < ticked->first) {
+    for (auto& [field, lookup] : ticked_) {
+      if (field > found) {
         if (!whole) return false;
-        break;  // the record has fewer fields
+        *codes++ = kNoCode;  // the record has fewer fields
+        continue;
       }
-      const size_t end = field_end(field);
+      const size_t end = end_of(field);
       if (end == kBeyondWindow) return false;
-      *codes = ticked->second.FindReadable(std::string_view(p + start, end - start));
+      const size_t start = field == 0 ? 0 : comma_at[field - 1] + 1;
+      *codes++ = lookup.FindReadable(std::string_view(p + start, end - start));
     }
-    for (; ticked != ticked_end; ++ticked, ++codes) *codes = kNoCode;
     return true;
   }
 
