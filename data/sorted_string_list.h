@@ -248,7 +248,13 @@ class SortedStringList {
   // number), without producing the key order.
   template <typename F>
   void ForEach(F&& f) {
-    for (uint32_t number = 0; number < index_.size(); ++number) f(index_.key(number), objects_[number]);
+    ForEachNumbered(0, Count(), f);
+  }
+
+  // As ForEach, for the entries numbered from first up to end only.
+  template <typename F>
+  void ForEachNumbered(int32_t first, int32_t end, F&& f) {
+    for (int32_t number = first; number < end; ++number) f(index_.key(number), objects_[number]);
   }
 
   // Reserves room for count entries (see KeyIndex::Reserve).

@@ -140,17 +140,28 @@ void SettleSecondPart(DistrictIndex& districts, PointMembership& points,
     if (added) index = districts.Count() - 1;
     district_of[second] = index;
   });
-  points.second.ForEach([&](std::string_view key, TaSL& list) {
-    for (int32_t& district : list) district = district_of[district];
-    TaSL* first_list = points.first.Find(key);
-    if (first_list == nullptr) {
-      std::sort(list.begin(), list.end());
-      return;
-    }
-    for (const int32_t district : list) AddDistrict(*first_list, district);
-    list = TaSL();
-    ++points.in_both;
-  });
+  // The second part's points in two halves, one on another thread: each
+  // first list is met at most once, as no two keys of the second part are
+  // equal.
+  auto settle = [&](int32_t first, int32_t end) {
+    int32_t in_both = 0;
+    points.second.ForEachNumbered(first, end, [&](std::string_view key, TaSL& list) {
+      for (int32_t& district : list) district = district_of[district];
+      TaSL* first_list = points.first.Find(key);
+      if (first_list == nullptr) {
+        std::sort(list.begin(), list.end());
+        return;
+      }
+      for (const int32_t district : list) AddDistrict(*first_list, district);
+      list = TaSL();
+      ++in_both;
+    });
+    return in_both;
+  };
+  const int32_t count = points.second.Count();
+  std::future<int32_t> later = std::async(std::launch::async, settle, count / 2, count);
+  points.in_both = settle(0, count / 2);
+  points.in_both += later.get();
 }
 
 }  // namespace
