@@ -42,9 +42,8 @@ class LineWalker {
   // Moves past count lines without reading them; positions past the last
   // line are passed too, only reading there fails.
   void Skip(int64_t count) {
-    for (; count > 0; --count, ++position_) {
-      if (offset_ < text_.size()) NextLine();
-    }
+    for (; count > 0 && offset_ < text_.size(); --count, ++position_) NextLine();
+    if (count > 0) position_ += count;
   }
 
  private:

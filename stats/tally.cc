@@ -140,7 +140,7 @@ class RecordReader {
     // Whether the whole record lies in the window of kWindow bytes.
     const bool whole = n <= kWindow;
     if (whole && static_cast<unsigned char>(p[n - 1]) <= ' ') return false;
-    const uint64_t in_window = n < 64 ? (uint64_t{1} << n) - 1 : ~uint64_t{0};
+    const uint64_t in_window = n < kWindow ? (uint64_t{1} << n) - 1 : ~uint64_t{0};
     if ((ByteMask(p, '"') & in_window) != 0) return false;
     // Where the commas that end the fields lie, up to the last field, which
     // takes the rest of the record.
