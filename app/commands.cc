@@ -1,9 +1,7 @@
 #include "app/commands.h"
 
-#include <atomic>
 #include <future>
 
-#include "funkcje/stop_on_exit.h"
 #include "input/read_catalogue.h"
 #include "input/read_parcels.h"
 #include "stats/report.h"
@@ -80,29 +78,16 @@ void RunStatistics(WorkingData& data, FrontEnd& front_end, const ReportTarget& t
     progress.Show();
     progress.SetMinimum(0);
     progress.SetMaximum(static_cast<int32_t>(data.ParcelLines.TextSize()));
-    PointCodes ahead;
-    {
-      // The point records' codes do not depend on the parcels: a second
-      // thread finds them while the parcels are read here, in as much
-      // memory as the points file takes.
-      std::atomic<bool> stop = false;
-      std::future<PointCodes> found = std::async(std::launch::async, [&] {
-        return PointCodes::Find(data, data.PointLines.TextSize(), stop);
-      });
-      StopOnExit stop_on_error(stop);
-      ReadParcels(data.ParcelLines, districts, points, progress);
-      ahead = found.get();
-    }
+    ReadParcels(data.ParcelLines, districts, points, progress);
     ResetCounts(data.catalogue, districts.Count());
     progress.SetPosition(data.LineCursor);
     progress.SetMaximum(data.PointLines.Count());
     OpenReport(report, target);
-    TallyPoints(data, points, districts.Count(), ahead, report, progress);
+    TallyPoints(data, points, districts.Count(), report, progress);
     WriteReportTables(data.catalogue, districts, report);
     // Everything is counted and written: the stores of this run are
     // released while the report reaches the disk.
     std::future<void> released = std::async(std::launch::async, [&] {
-      ahead = PointCodes();
       districts.Clear();
       points.Clear();
     });

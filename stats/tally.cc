@@ -258,20 +258,12 @@ class SideSink {
 // Counts the records of lines from first up to end into sink.
 template <typename Sink>
 void TallyRange(const LineStore& lines, int64_t first, int64_t end, const PointMembership& points,
-                const PointCodes& ahead, RecordReader& reader, Sink& sink, Progress& progress) {
-  std::vector<int32_t> read_codes(reader.ticked());
+                RecordReader& reader, Sink& sink, Progress& progress) {
+  std::vector<int32_t> codes(reader.ticked());
   for (int64_t line = first; line < end; ++line) {
     progress.SetPosition(line);
     const std::string_view record = lines.Line(line);
-    std::string_view number;
-    const int32_t* codes;
-    if (ahead.Covers(line)) {
-      number = ahead.Number(line, record);
-      codes = ahead.Codes(line);
-    } else {
-      number = reader.Read(record, read_codes.data());
-      codes = read_codes.data();
-    }
+    const std::string_view number = reader.Read(record, codes.data());
     const TaSL* districts = points.Find(number);
     if (districts == nullptr) {
       sink.Line({record});
@@ -299,40 +291,15 @@ void ResetCounts(Catalogue& catalogue, int32_t district_count) {
   }
 }
 
-PointCodes PointCodes::Find(WorkingData& data, size_t limit, const std::atomic<bool>& stop) {
-  RecordReader reader(data.catalogue);
-  PointCodes found;
-  found.first_ = data.LineCursor;
-  found.ticked_ = reader.ticked();
-  const int64_t per_record = sizeof(uint32_t) + reader.ticked() * sizeof(int32_t);
-  const int64_t count = std::min<int64_t>(data.PointLines.Count() - found.first_, limit / per_record);
-  if (count <= 0) return found;
-  found.numbers_.resize(count);
-  found.codes_.resize(count * found.ticked_);
-  for (int64_t i = 0; i < count; ++i) {
-    if (i % 4096 == 0 && stop.load(std::memory_order_relaxed)) {
-      found.numbers_.resize(i);
-      break;
-    }
-    const std::string_view record = data.PointLines.Line(found.first_ + i);
-    const std::string_view number = reader.Read(record, found.codes_.data() + i * found.ticked_);
-    const uintptr_t offset = reinterpret_cast<uintptr_t>(number.data()) - reinterpret_cast<uintptr_t>(record.data());
-    const bool in_record = number.data() != nullptr && offset <= record.size() &&
-                           offset + number.size() <= record.size() && record.size() <= kMaxPlace;
-    found.numbers_[i] = in_record ? static_cast<uint32_t>(offset << 16 | number.size()) : kReadAgain;
-  }
-  return found;
-}
-
 void TallyPoints(WorkingData& data, const PointMembership& points, int32_t district_count,
-                 const PointCodes& ahead, ReportFile& report, Progress& progress, int32_t parallel_from) {
+                 ReportFile& report, Progress& progress, int32_t parallel_from) {
   const int64_t first = data.LineCursor;
   const int64_t end = data.PointLines.Count();
   if (first >= end) return;
   RecordReader reader(data.catalogue);
   ReportSink direct(reader, report);
   if (end - first < parallel_from) {
-    TallyRange(data.PointLines, first, end, points, ahead, reader, direct, progress);
+    TallyRange(data.PointLines, first, end, points, reader, direct, progress);
     data.LineCursor = static_cast<int32_t>(end);
     return;
   }
@@ -344,10 +311,10 @@ void TallyPoints(WorkingData& data, const PointMembership& points, int32_t distr
   std::future<void> second_half = std::async(std::launch::async, [&] {
     RecordReader side_reader(data.catalogue);
     Progress silent(nullptr);
-    TallyRange(data.PointLines, middle, end, points, ahead, side_reader, side, silent);
+    TallyRange(data.PointLines, middle, end, points, side_reader, side, silent);
   });
   progress.SetMaximum(static_cast<int32_t>(middle));
-  TallyRange(data.PointLines, first, middle, points, ahead, reader, direct, progress);
+  TallyRange(data.PointLines, first, middle, points, reader, direct, progress);
   second_half.get();
   side.AddTo(report);
   data.LineCursor = static_cast<int32_t>(end);

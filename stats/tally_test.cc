@@ -18,11 +18,9 @@ std::string Join(const std::vector<std::string>& lines) {
 }
 
 // Reads a parcels and a points file, ticks the entries at the positions
-// given, and tallies, with the codes of none, some or all of the records
-// found ahead (the first parameter: the memory allowed, in records of two
-// ticked entries), on one thread or, from the smallest file on, two (the
-// second); the report's lines are kept in report.
-class TallyTest : public ::testing::TestWithParam<std::tuple<size_t, int32_t>> {
+// given, and tallies, on one thread or, from the smallest file on, two (the
+// parameter); the report's lines are kept in report.
+class TallyTest : public ::testing::TestWithParam<int32_t> {
  protected:
   void Tally(const std::vector<std::string>& parcels, const std::vector<std::string>& points_file,
              const std::vector<int32_t>& ticked) {
@@ -35,12 +33,9 @@ class TallyTest : public ::testing::TestWithParam<std::tuple<size_t, int32_t>> {
     Progress silent(nullptr);
     ReadParcels(data.ParcelLines, districts, points, silent);
     ResetCounts(data.catalogue, districts.Count());
-    const size_t record_size = sizeof(uint32_t) + 2 * sizeof(int32_t);
-    std::atomic<bool> stop = false;
-    const PointCodes ahead = PointCodes::Find(data, std::get<0>(GetParam()) * record_size, stop);
     ReportFile file;
     file.Open(dir.File("report.txt"));
-    TallyPoints(data, points, districts.Count(), ahead, file, silent, std::get<1>(GetParam()));
+    TallyPoints(data, points, districts.Count(), file, silent, GetParam());
     file.Close();
     report = testing::ReadWholeFile(dir.File("report.txt"));
   }
@@ -171,68 +166,54 @@ TEST_P(TallyTest, PolishLettersInPointsAndCodes) {
   EXPECT_EQ(Counts(1, "         \xB3"), (TaSL{1}));
 }
 
-// A search told to stop (the parcels reading failed) finds nothing ahead,
-// and the tally reads every record itself.
-TEST(PointCodesTest, StoppedSearchCoversNothing) {
-  WorkingData data;
-  data.PointLines.LoadBytes(Join({"NR,,1", "ZNAK,,5", "**", "ZNAK,1,a", "****", "A,1", "B,1"}));
-  ReadCatalogue(data);
-  data.catalogue.entry(1).ticked = true;
-  const std::atomic<bool> stopped = true;
-  const PointCodes none = PointCodes::Find(data, 1000, stopped);
-  for (int32_t line = 0; line < data.PointLines.Count(); ++line) EXPECT_FALSE(none.Covers(line));
-  const std::atomic<bool> going = false;
-  const PointCodes all = PointCodes::Find(data, 1000, going);
-  EXPECT_TRUE(all.Covers(5));
-  EXPECT_EQ(all.Number(5, data.PointLines.Line(5)), "A");
-  EXPECT_FALSE(all.Covers(4)) << "before the cursor";
-}
-
 // Usual records are read by a shorter way than the others: random records
-// must give the same point numbers and codes as when a leading tab (trimmed
-// away) sends them the general way. Fields of one or two bytes, some empty,
-// some long, some quoted, records from short to beyond the bytes the short
-// way looks at; the last field ticked, which takes the rest, or not.
-TEST(PointCodesTest, UsualRecordsReadAsAnyOther) {
+// must count and be reported as when a leading tab (trimmed away) sends
+// them the general way. Fields of one or two bytes, some empty, some long,
+// some quoted, records from short to beyond the bytes the short way looks
+// at; the last field ticked, which takes the rest, or not.
+TEST_P(TallyTest, UsualRecordsReadAsAnyOther) {
   const std::vector<std::string> catalogue = {
       "NR,,1", "A,,5", "X,,1", "B,,5", "C,,5", "D,,5", "E,,5", "**",
       "A,1,a", "A,2,b", "A,12,c", "B,x,d", "B,1,e", "C,,f", "D,1,g", "D,a,h", "E,2,i", "****"};
+  std::vector<std::string> parcels = {"1-1", "x", "100"};
+  for (int point = 0; point < 100; ++point) parcels.push_back(std::to_string(point) + " 0 0");
+  parcels.push_back("x");
   std::mt19937 random(2024);
   const std::string pieces[] = {"1", "2", "12", "x", "X", "a", "", " ", "1234567890", "\"", ",", ",,",
                                 std::string(40, 'y'), "2 "};
   std::vector<std::string> records;
   for (int i = 0; i < 3000; ++i) {
-    std::string record = std::to_string(random() % 100);
+    std::string record = std::to_string(random() % 110);
     while (record.size() < random() % 140) record += "," + pieces[random() % std::size(pieces)];
     records.push_back(record);
   }
   for (const std::vector<int32_t>& ticked : {std::vector<int32_t>{1, 3, 5}, std::vector<int32_t>{1, 3, 6}}) {
-    auto find = [&](WorkingData& data, const std::string& lead) {
+    // The report, its lines without their leading tab, and every counter.
+    auto outcome = [&](const std::string& lead) {
       std::vector<std::string> lines = catalogue;
       for (const std::string& record : records) lines.push_back(lead + record);
-      data.PointLines.LoadBytes(Join(lines));
-      ReadCatalogue(data);
-      for (int32_t position : ticked) data.catalogue.entry(position).ticked = true;
-      const std::atomic<bool> going = false;
-      return PointCodes::Find(data, 1 << 20, going);
+      Tally(parcels, lines, ticked);
+      std::string text;
+      for (size_t at = 0; at < report.size();) {
+        const size_t end = std::min(report.find('\n', at), report.size() - 1) + 1;
+        const size_t start = at + (report.compare(at, lead.size(), lead) == 0 ? lead.size() : 0);
+        text += report.substr(start, end - start);
+        at = end;
+      }
+      for (const int32_t position : ticked) {
+        data.catalogue.entry(position).dictionary->ForEach([&](std::string_view code, TDane& dane) {
+          text += std::string(code) + ":";
+          for (const int32_t count : dane.Counts) text += " " + std::to_string(count);
+          text += "\n";
+        });
+      }
+      return text;
     };
-    WorkingData usual_data, general_data;
-    const PointCodes usual = find(usual_data, "");
-    const PointCodes general = find(general_data, "\t");
-    for (int32_t line = usual_data.LineCursor; line < usual_data.PointLines.Count(); ++line) {
-      const std::string_view record = usual_data.PointLines.Line(line);
-      // A record with quotes is found ahead only where they lie behind the
-      // fields read: then its fields are the same without them.
-      if (!usual.Covers(line) || !general.Covers(line)) continue;
-      EXPECT_EQ(usual.Number(line, record), general.Number(line, general_data.PointLines.Line(line))) << record;
-      for (int i = 0; i < 3; ++i) EXPECT_EQ(usual.Codes(line)[i], general.Codes(line)[i]) << record << " " << i;
-    }
+    EXPECT_EQ(outcome(""), outcome("\t"));
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(CodesFoundAheadOnOneOrTwoThreads, TallyTest,
-                         ::testing::Combine(::testing::Values(0, 3, 1000),
-                                            ::testing::Values(kParallelTallyRecords, 1)));
+INSTANTIATE_TEST_SUITE_P(OneOrTwoThreads, TallyTest, ::testing::Values(kParallelTallyRecords, 1));
 
 }  // namespace
 }  // namespace zestawnica
