@@ -13,7 +13,6 @@
 #include <cstring>
 #include <future>
 #include <limits>
-#include <type_traits>
 
 #include "funkcje/error.h"
 
@@ -51,6 +50,14 @@ class StartList {
  public:
   static constexpr bool kKeepsAll = true;
 
+  // None yet: the starts of a part of a text.
+  StartList() = default;
+  // The start of line 0 of a text of about text_size bytes.
+  explicit StartList(size_t text_size) {
+    Reserve(text_size);
+    Add(0);
+  }
+
   // Room for the starts of a text of about size bytes: reserved, untouched
   // memory costs nothing, and lines are rarely shorter.
   void Reserve(size_t size) { starts_.reserve(size / 12 + 16); }
@@ -87,8 +94,10 @@ class NoStarts {
  public:
   static constexpr bool kKeepsAll = false;
 
+  NoStarts() = default;
+  explicit NoStarts(size_t) {}
+
   void Reserve(size_t) {}
-  void Add(size_t) {}
   void Append(const NoStarts&) {}
 };
 
@@ -100,7 +109,7 @@ class NoStarts {
 // the bytes it has looked at. NoStarts only looks for the NUL.
 template <typename Starts>
 size_t ScanBreaks(const char* d, size_t* scanned, size_t end, bool last, Starts* starts) {
-  if constexpr (std::is_same_v<Starts, NoStarts>) {
+  if constexpr (!Starts::kKeepsAll) {
     const void* nul = std::memchr(d + *scanned, '\0', end - *scanned);
     *scanned = nul == nullptr ? end : static_cast<const char*>(nul) - d;
     return nul == nullptr ? kNoNul : *scanned;
@@ -195,25 +204,26 @@ void LineStore::FinishIndex(size_t size, Starts& starts) {
   const size_t nul = ScanBreaks(data_, &scanned_, size, true, &starts);
   text_size_ = nul != kNoNul ? nul : size;
   if constexpr (Starts::kKeepsAll) {
-    if (starts.last() != text_size_) starts.Add(text_size_);
-    count_ = static_cast<int32_t>(starts.count() - 1);
-    starts_ = std::move(starts.starts());
+    KeepIndex(starts);
   } else {
     indexed_ = false;
   }
 }
 
-void LineStore::IndexOnFirstRead() const {
-  std::lock_guard<std::mutex> lock(indexing_);
-  if (indexed_.load(std::memory_order_relaxed)) return;
-  StartList starts;
-  starts.Reserve(text_size_);
-  starts.Add(0);
-  size_t scanned = 0;
-  ScanBreaks(data_, &scanned, text_size_, true, &starts);
+template <typename Starts>
+void LineStore::KeepIndex(Starts& starts) const {
   if (starts.last() != text_size_) starts.Add(text_size_);
   count_ = static_cast<int32_t>(starts.count() - 1);
   starts_ = std::move(starts.starts());
+}
+
+void LineStore::IndexOnFirstRead() const {
+  std::lock_guard<std::mutex> lock(indexing_);
+  if (indexed_.load(std::memory_order_relaxed)) return;
+  StartList starts(text_size_);
+  size_t scanned = 0;
+  ScanBreaks(data_, &scanned, text_size_, true, &starts);
+  KeepIndex(starts);
   indexed_.store(true, std::memory_order_release);
 }
 
@@ -221,15 +231,11 @@ void LineStore::LoadBytes(std::string_view bytes, Index index) {
   if (bytes.size() > kMaxSize) throw LoadError("", EFBIG);
   Allocate(bytes.size());
   std::memcpy(buffer_, bytes.data(), bytes.size());
-  auto finish = [&](auto starts) {
-    starts.Reserve(bytes.size());
-    starts.Add(0);
-    FinishIndex(bytes.size(), starts);
-  };
+  auto finish = [&](auto starts) { FinishIndex(bytes.size(), starts); };
   if (index == Index::kWhenLoaded) {
-    finish(StartList());
+    finish(StartList(bytes.size()));
   } else {
-    finish(NoStarts());
+    finish(NoStarts(bytes.size()));
   }
 }
 
@@ -260,9 +266,7 @@ void LineStore::Load(const std::string& file_name, Progress* progress, Index ind
 template <typename Starts>
 void LineStore::LoadOpen(int fd, bool regular, size_t size, const std::string& file_name,
                          Progress* progress) {
-  Starts starts;
-  starts.Reserve(size);
-  starts.Add(0);
+  Starts starts(size);
   if (regular && size > 0 && mapped_.Map(fd, size)) {
     data_ = mapped_.data();
     IndexMapped(size, progress, starts);

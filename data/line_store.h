@@ -104,6 +104,9 @@ class LineStore {
   // end adds none. Keeps the starts when starts keeps them all.
   template <typename Starts>
   void FinishIndex(size_t size, Starts& starts);
+  // Keeps starts, a StartList up to the end of the text, as the index.
+  template <typename Starts>
+  void KeepIndex(Starts& starts) const;
   // Finds where every line starts, once, for the first call of Count or
   // Line.
   void IndexOnFirstRead() const;

@@ -63,15 +63,11 @@ TEST_P(ReadParcelsTest, DistrictsAndMembership) {
     EXPECT_EQ(*parcels.points.Find(point), districts) << point;
   }
   // The bar follows the bytes: where each record's header starts.
-  std::vector<int32_t> header_offsets;
-  int32_t offset = 0;
-  for (size_t line = 0; line < lines.size(); ++line) {
-    if (line == 0 || line == 7 || line == 13 || line == 18 || line == 22 || line == 26) {
-      header_offsets.push_back(offset);
-    }
-    offset += static_cast<int32_t>(lines[line].size()) + 2;
+  std::vector<int32_t> offset = {0};
+  for (const std::string& line : lines) offset.push_back(offset.back() + static_cast<int32_t>(line.size()) + 2);
+  if (OneThread()) {
+    EXPECT_EQ(bar.positions, (std::vector<int32_t>{offset[0], offset[7], offset[13], offset[18], offset[22], offset[26]}));
   }
-  if (OneThread()) EXPECT_EQ(bar.positions, header_offsets);
 }
 
 // Point lines of the usual length, where the number is found in the first

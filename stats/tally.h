@@ -29,9 +29,10 @@ inline constexpr int32_t kParallelTallyRecords = 1 << 15;
 // field that matches no code, is missing, or belongs to an attribute
 // without a dictionary gives the report line: record, then kBadValue, then
 // the attribute's name. A record whose point is not in points gives its raw
-// line alone. Reports the record to progress before each record (from parallel_from records on, a
-// second thread counts the second half, and only the first half is
-// reported, its end as the maximum). Throws what writing the report throws.
+// line alone. Reports the record to progress before each record (from
+// parallel_from records on, a second thread counts the second half, and
+// only the first half is reported, its end as the maximum). Throws what
+// writing the report throws.
 void TallyPoints(WorkingData& data, const PointMembership& points, int32_t district_count,
                  ReportFile& report, Progress& progress,
                  int32_t parallel_from = kParallelTallyRecords);
