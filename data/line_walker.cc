@@ -6,14 +6,14 @@ namespace zestawnica {
 
 void LineWalker::ThrowOutOfBounds(int64_t position) { throw IndexError(position); }
 
-size_t LineWalker::LongLineLength(const char* begin, size_t rest) {
+size_t LineWalker::LineLength(const char* begin, size_t rest) {
   size_t i = 0;
 #ifdef __SSE2__
-  // Sixteen bytes at a time from the 32 already seen, beyond the end of the
-  // text too: a break found there is the end of the text.
+  // Sixteen bytes at a time, beyond the end of the text too: a break found
+  // there is the end of the text.
   const __m128i lf = _mm_set1_epi8('\n');
   const __m128i cr = _mm_set1_epi8('\r');
-  for (i = 32; i < rest; i += 16) {
+  for (; i < rest; i += 16) {
     const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(begin + i));
     const unsigned found = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, lf), _mm_cmpeq_epi8(block, cr)));
     if (found != 0) return std::min<size_t>(i + __builtin_ctz(found), rest);

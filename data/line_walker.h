@@ -34,9 +34,17 @@ class LineWalker {
   // The line at position(), as LineStore::Line gives it, and moves past it.
   // Throws IndexError for a position past the last line.
   std::string_view Read() {
-    if (offset_ >= text_.size()) ThrowOutOfBounds(position_);
-    ++position_;
+    CheckReadable();
     return NextLine();
+  }
+
+  // Read, also finding byte c where it is cheap to: *at is where c first
+  // occurs in the line when that is within the line's first kSeen bytes,
+  // and npos otherwise (c may still occur further on).
+  static constexpr size_t kSeen = 32;
+  std::string_view Read(char c, size_t* at) {
+    CheckReadable();
+    return NextLine<true>(c, at);
   }
 
   // Moves past count lines without reading them; positions past the last
@@ -49,37 +57,72 @@ class LineWalker {
  private:
   [[noreturn]] static void ThrowOutOfBounds(int64_t position);
 
-  // The line that starts at offset_, offset_ then moved behind its break.
-  std::string_view NextLine() {
-    const char* const begin = text_.data() + offset_;
-    const size_t rest = text_.size() - offset_;
-    const size_t length = LineLength(begin, rest);
-    offset_ += length + 1;
-    if (length + 1 < rest && begin[length] == '\r' && begin[length + 1] == '\n') ++offset_;
-    return std::string_view(begin, length);
+  // Throws IndexError when position() is past the last line; counts the
+  // line read otherwise.
+  void CheckReadable() {
+    if (offset_ >= text_.size()) ThrowOutOfBounds(position_);
+    ++position_;
   }
 
-  // The length of the line at begin, rest bytes before the end of the text:
-  // up to its first CR or LF, or the end of the text. The usual line is
-  // found in one block of 32 bytes, read also beyond the end of the text,
-  // where the store leaves bytes that may be read but mean nothing.
-  static size_t LineLength(const char* begin, size_t rest) {
+  // The line that starts at offset_, offset_ then moved behind its break.
+  std::string_view NextLine() {
+    size_t unused;
+    return NextLine<false>(0, &unused);
+  }
+  // NextLine, with kFind also setting *at as Read(c, at) does.
+  template <bool kFind>
+  std::string_view NextLine(char c, size_t* at) {
+    const char* const begin = text_.data() + offset_;
+    const size_t rest = text_.size() - offset_;
 #ifdef __SSE2__
-    static_assert(LineStore::kReadableFromLine >= 32);
-    const __m128i lf = _mm_set1_epi8('\n');
-    const __m128i cr = _mm_set1_epi8('\r');
+    // The usual line ends within one block of kSeen bytes, read also beyond
+    // the end of the text, where the store leaves bytes that may be read but
+    // mean nothing. Its break and a CR LF pair are both told by the masks of
+    // the block, without reading the line's bytes again.
+    static_assert(LineStore::kReadableFromLine >= kSeen);
     const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(begin));
     const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(begin + 16));
-    const uint32_t found =
-        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(low, lf), _mm_cmpeq_epi8(low, cr))) |
-        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(high, lf), _mm_cmpeq_epi8(high, cr))) << 16;
-    if (found != 0) return std::min<size_t>(__builtin_ctz(found), rest);
-    if (rest <= 32) return rest;
+    const uint32_t lf = Mask(low, high, '\n');
+    const uint32_t cr = Mask(low, high, '\r');
+    const uint32_t breaks = lf | cr;
+    const uint32_t length = __builtin_ctz(breaks | uint32_t{1} << 31);
+    // Lines of 31 bytes or more, whose break may be a CR LF across the
+    // block's end, and the last line go the long way.
+    if (length < 31 && length < rest) {
+      if constexpr (kFind) {
+        const uint32_t hits = Mask(low, high, c) & ((uint32_t{1} << length) - 1);
+        *at = hits != 0 ? __builtin_ctz(hits) : std::string_view::npos;
+      }
+      // A CR right before an LF makes one break. A branch, not arithmetic:
+      // predicted, it keeps the next line's start off the wait for the
+      // masks.
+      if ((cr & lf >> 1) >> length & 1 && length + 1 < rest) {
+        offset_ += length + 2;
+      } else {
+        offset_ += length + 1;
+      }
+      return std::string_view(begin, length);
+    }
 #endif
-    return LongLineLength(begin, rest);
+    const size_t line_length = LineLength(begin, rest);
+    if constexpr (kFind) *at = std::string_view(begin, std::min(line_length, kSeen)).find(c);
+    const bool cr_lf = line_length + 1 < rest && begin[line_length] == '\r' && begin[line_length + 1] == '\n';
+    offset_ += line_length + 1 + static_cast<size_t>(cr_lf);
+    return std::string_view(begin, line_length);
   }
-  // LineLength for a line not ended within its first 32 bytes.
-  static size_t LongLineLength(const char* begin, size_t rest);
+
+#ifdef __SSE2__
+  // One bit per byte of the 32 in low and high that equals c.
+  static uint32_t Mask(__m128i low, __m128i high, char c) {
+    const __m128i wanted = _mm_set1_epi8(c);
+    return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(low, wanted))) |
+           static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(high, wanted))) << 16;
+  }
+#endif
+
+  // The length of the line at begin, rest bytes before the end of the text:
+  // up to its first CR or LF, or the end of the text.
+  static size_t LineLength(const char* begin, size_t rest);
 
   std::string_view text_;
   int64_t position_ = 0;

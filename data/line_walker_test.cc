@@ -12,7 +12,7 @@ namespace {
 
 // Random texts of short and long lines, every kind of break and stray NULs
 // and breaks behind a NUL: the walker reads the lines the store's index
-// gives, from a file and from bytes.
+// gives, from a file and from bytes, and finds the blanks in them.
 TEST(LineWalkerTest, ReadsTheLinesTheIndexGives) {
   std::mt19937 random(99);
   const std::string pieces[] = {"a", "0123456789abcdef0123", "\r\n", "\r", "\n", "\n\r", " ", "\xB3"};
@@ -33,7 +33,15 @@ TEST(LineWalkerTest, ReadsTheLinesTheIndexGives) {
       LineWalker walker(store);
       for (int32_t i = 0; i < store.Count(); ++i) {
         ASSERT_EQ(walker.position(), i);
-        ASSERT_EQ(walker.Read(), store.Line(i)) << "line " << i << " of [" << text << "]";
+        if (i % 2 == 0) {
+          ASSERT_EQ(walker.Read(), store.Line(i)) << "line " << i << " of [" << text << "]";
+          continue;
+        }
+        // Every other line also finds its first blank, when near its start.
+        size_t blank;
+        ASSERT_EQ(walker.Read(' ', &blank), store.Line(i)) << "line " << i << " of [" << text << "]";
+        const size_t found = store.Line(i).find(' ');
+        EXPECT_EQ(blank, found < LineWalker::kSeen ? found : std::string_view::npos) << store.Line(i);
       }
       EXPECT_THROW(walker.Read(), IndexError);
     }

@@ -108,7 +108,7 @@ uint32_t KeyIndex::Append(std::string_view key, std::string sort_key) {
   const uint32_t number = AppendText(key, std::move(sort_key));
   uint32_t value;
   FastKey fast;
-  if (IsNumberKey(key, &value)) {
+  if (IsNumberKey<false>(key, &value)) {
     AddNumber(value, number);
   } else if (MakeFastKey(key, &fast)) {
     AddFast(number, fast);

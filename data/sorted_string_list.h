@@ -39,34 +39,17 @@ class KeyIndex {
   KeyIndex(KeyIndex&&) = default;
   KeyIndex& operator=(KeyIndex&&) = default;
 
-  // The number of the key equal to key, or kAbsent. A held number key is
-  // found here; everything else beside.
-  uint32_t Find(std::string_view key) const {
-    uint32_t value;
-    if (!IsNumberKey(key, &value)) return FindOther(key);
-    const uint32_t number = FindNumber(value);
-    // A number may still equal a held key with other bytes (a control byte
-    // the collator ignores, say): only then ask the collator.
-    if (number != kAbsent || !holds_slow_keys_) return number;
-    return FindSlow(key);
-  }
+  // The number of the key equal to key, or kAbsent.
+  uint32_t Find(std::string_view key) const { return FindAs<false>(key); }
+  // Find for a key whose first eight bytes may be read whatever its size,
+  // such as a line of a LineStore or a view into one.
+  uint32_t FindReadable(std::string_view key) const { return FindAs<true>(key); }
 
   // The number of the key equal to key, adding key when none is held;
   // *added tells which. A held key keeps its own text.
-  uint32_t Insert(std::string_view key, bool* added) {
-    uint32_t value;
-    if (!IsNumberKey(key, &value)) return InsertOther(key, added);
-    const uint32_t number = FindNumber(value);
-    if (number != kAbsent) {
-      *added = false;
-      return number;
-    }
-    if (holds_slow_keys_) return InsertSlow(key, added);
-    *added = true;
-    const uint32_t added_number = AppendText(key);
-    AddNumber(value, added_number);
-    return added_number;
-  }
+  uint32_t Insert(std::string_view key, bool* added) { return InsertAs<false>(key, added); }
+  // Insert for a key that may be read as for FindReadable.
+  uint32_t InsertReadable(std::string_view key, bool* added) { return InsertAs<true>(key, added); }
 
   uint32_t size() const { return static_cast<uint32_t>(key_ends_.size()); }
   std::string_view key(uint32_t number) const {
@@ -103,23 +86,56 @@ class KeyIndex {
   static constexpr size_t kReservedKeySize = 8;
 
   // Whether key is a decimal number below kNumberLimit without leading
-  // zeros; if so, stores it in *value.
+  // zeros; if so, stores it in *value. With kReadable, key's first eight
+  // bytes may be read whatever its size.
+  template <bool kReadable>
   static bool IsNumberKey(std::string_view key, uint32_t* value) {
     const size_t n = key.size();
     if (n - 1 >= 7 || (key[0] == '0' && n > 1)) return false;
-    // All eight bytes at once, the missing ones taken as zero digits: a
-    // byte is a digit when it differs from '0' by less than 10.
-    const uint64_t bytes = word::LoadTail(key.data(), n, '0');
+    // The key's bytes moved to the top, with zeros below them that make
+    // leading zero digits.
+    const uint64_t bytes = (kReadable ? word::Load(key.data()) : word::LoadTail(key.data(), n, 0))
+                           << (8 * (8 - n));
+    // A byte is a digit when it differs from '0' by less than 10; the zeros
+    // below the key are not asked (they carry nothing into the key's bytes).
     const uint64_t offsets = bytes ^ (word::kOnes * '0');
-    if (((offsets | (offsets + word::kOnes * 0x76)) & word::kHighBits) != 0) return false;
-    // The digits moved to the top, as an eight-digit number with leading
-    // zeros, then joined in pairs, fours and eights.
-    uint64_t v = bytes << (8 * (8 - n));
+    const uint64_t key_high_bits = word::kHighBits << (8 * (8 - n));
+    if (((offsets | (offsets + word::kOnes * 0x76)) & key_high_bits) != 0) return false;
+    // The digits as an eight-digit number, joined in pairs, fours and eights.
+    uint64_t v = bytes;
     v = (v & 0x0F0F0F0F0F0F0F0FULL) * 2561 >> 8;
     v = (v & 0x00FF00FF00FF00FFULL) * 6553601 >> 16;
     v = (v & 0x0000FFFF0000FFFFULL) * 42949672960001ULL >> 32;
     *value = static_cast<uint32_t>(v);
     return v < kNumberLimit;
+  }
+
+  // Find and Insert; a held number key is found here, everything else
+  // beside.
+  template <bool kReadable>
+  uint32_t FindAs(std::string_view key) const {
+    uint32_t value;
+    if (!IsNumberKey<kReadable>(key, &value)) return FindOther(key);
+    const uint32_t number = FindNumber(value);
+    // A number may still equal a held key with other bytes (a control byte
+    // the collator ignores, say): only then ask the collator.
+    if (number != kAbsent || !holds_slow_keys_) return number;
+    return FindSlow(key);
+  }
+  template <bool kReadable>
+  uint32_t InsertAs(std::string_view key, bool* added) {
+    uint32_t value;
+    if (!IsNumberKey<kReadable>(key, &value)) return InsertOther(key, added);
+    const uint32_t number = FindNumber(value);
+    if (number != kAbsent) {
+      *added = false;
+      return number;
+    }
+    if (holds_slow_keys_) return InsertSlow(key, added);
+    *added = true;
+    const uint32_t added_number = AppendText(key);
+    AddNumber(value, added_number);
+    return added_number;
   }
 
   // The number of the number key of value, or kAbsent.
@@ -199,6 +215,12 @@ class SortedStringList {
     const uint32_t number = index_.Find(key);
     return number == KeyIndex::kAbsent ? nullptr : &objects_[number];
   }
+  // Find for a key whose first eight bytes may be read whatever its size,
+  // such as a line of a LineStore or a view into one.
+  const T* FindReadable(std::string_view key) const {
+    const uint32_t number = index_.FindReadable(key);
+    return number == KeyIndex::kAbsent ? nullptr : &objects_[number];
+  }
 
   // Adds key with object. When an equal key is held, that entry keeps its
   // key text and object replaces its object. Returns whether key was added.
@@ -213,8 +235,12 @@ class SortedStringList {
   // with a default-constructed object. *added tells which.
   T& FindOrAdd(std::string_view key, bool* added) {
     const uint32_t number = index_.Insert(key, added);
-    if (*added) objects_.emplace_back();
-    return objects_[number];
+    return ObjectInserted(number, *added);
+  }
+  // FindOrAdd for a key that may be read as for FindReadable.
+  T& FindOrAddReadable(std::string_view key, bool* added) {
+    const uint32_t number = index_.InsertReadable(key, added);
+    return ObjectInserted(number, *added);
   }
 
   int32_t Count() const { return static_cast<int32_t>(objects_.size()); }
@@ -270,6 +296,12 @@ class SortedStringList {
   }
 
  private:
+  // The object of the key numbered number, just found or added.
+  T& ObjectInserted(uint32_t number, bool added) {
+    if (added) objects_.emplace_back();
+    return objects_[number];
+  }
+
   KeyIndex index_;
   LargeVector<T> objects_;  // objects_[n] belongs to key number n
 };

@@ -87,6 +87,21 @@ TEST(SortedStringListTest, NumbersAndLookalikes) {
     ASSERT_NE(list.Find(keys[i]), nullptr) << keys[i];
     EXPECT_EQ(*list.Find(keys[i]), i) << keys[i];
   }
+  // The same keys as views into longer lines, whose bytes behind the key
+  // are read but must not count: digits, a blank, bytes above 127.
+  SortedStringList<int> from_lines;
+  for (const std::string behind : {"0123456789", " 5 5", "\xFF\x80\x30\x30\x30\x30\x30\x30"}) {
+    for (int i = 0; i < static_cast<int>(std::size(keys)); ++i) {
+      const std::string line = keys[i] + behind;
+      const std::string_view key = std::string_view(line).substr(0, keys[i].size());
+      ASSERT_NE(list.FindReadable(key), nullptr) << keys[i];
+      EXPECT_EQ(*list.FindReadable(key), i) << keys[i];
+      bool added;
+      from_lines.FindOrAddReadable(key, &added) = i;
+      EXPECT_EQ(added, behind == "0123456789") << keys[i];
+    }
+  }
+  for (int i = 0; i < static_cast<int>(std::size(keys)); ++i) EXPECT_EQ(*from_lines.Find(keys[i]), i) << keys[i];
   EXPECT_EQ(*list.Find("1A"), 5);
   EXPECT_EQ(*list.Find("a12"), 11);
   EXPECT_EQ(list.Find("13"), nullptr);

@@ -29,16 +29,14 @@ std::string_view TextBefore(std::string_view line, char stop) {
   return at == std::string_view::npos ? std::string_view() : line.substr(0, at);
 }
 
-// The point number of a point line: its text before the first blank, once
-// trimmed. The usual line starts with the number, has a blank within its
-// first sixteen bytes and more text right behind it: trimming changes
-// nothing before that blank, and one block of sixteen bytes finds it.
-std::string_view PointNumber(std::string_view line) {
-  if (line.size() > 16 && static_cast<unsigned char>(line[0]) > ' ') {
-    const size_t blank = FindByte(line.substr(0, 16), ' ');
-    if (blank != std::string_view::npos && static_cast<unsigned char>(line[blank + 1]) > ' ') {
-      return line.substr(0, blank);
-    }
+// The point number of a point line, whose first blank the walker found at
+// blank: the line's text before its first blank, once trimmed. The usual
+// line starts with the number and has more text right behind that blank:
+// trimming changes nothing before it.
+std::string_view PointNumber(std::string_view line, size_t blank) {
+  if (blank != std::string_view::npos && blank + 1 < line.size() && static_cast<unsigned char>(line[0]) > ' ' &&
+      static_cast<unsigned char>(line[blank + 1]) > ' ') {
+    return line.substr(0, blank);
   }
   return TextBefore(Trim(line), ' ');
 }
@@ -50,15 +48,17 @@ void AddDistrict(TaSL& list, int32_t district) {
     list.push_back(district);
     return;
   }
+  if (list.back() == district) return;
   const auto at = std::lower_bound(list.begin(), list.end(), district);
   if (*at != district) list.insert(at, district);
 }
 
-// Reads the records whose headers start from the walker's position up to
-// byte end of the text, leaving the walker on the line after the last
-// record read; stops early, between two records, once stop is set.
-void ReadRecords(LineWalker& lines, size_t end, DistrictIndex& districts, PointLists& points,
-                 Progress& progress, const std::atomic<bool>& stop) {
+// Reads the records whose headers start from the position of lines up to
+// byte end of the text, and returns the walker on the line after the last
+// record read; stops early, between two records, once stop is set. (The
+// walker is a value here so that it lives in registers.)
+LineWalker ReadRecords(LineWalker lines, size_t end, DistrictIndex& districts, PointLists& points,
+                       Progress& progress, const std::atomic<bool>& stop) {
   std::string key;
   bool added;
   // Records come district by district: a district number written as the
@@ -79,10 +79,14 @@ void ReadRecords(LineWalker& lines, size_t end, DistrictIndex& districts, PointL
     lines.Skip(1);
     const int32_t count = StrToInt(Trim(lines.Read()));
     for (int32_t i = 0; i < count; ++i) {
-      AddDistrict(points.FindOrAdd(PointNumber(lines.Read()), &added), district);
+      size_t blank;
+      const std::string_view line = lines.Read(' ', &blank);
+      // The number is a view into the line: its bytes may be read further.
+      AddDistrict(points.FindOrAddReadable(PointNumber(line, blank), &added), district);
     }
     lines.Skip(1);
   }
+  return lines;
 }
 
 // Whether the line at offset starts records that read well: as many as
@@ -187,14 +191,13 @@ void ReadParcels(const LineStore& lines, DistrictIndex& districts, PointMembersh
   DistrictIndex second_districts;
   std::atomic<bool> stop = false;
   std::future<void> second_read = std::async(std::launch::async, [&] {
-    LineWalker second(lines, second_start);
     points.second.Reserve(std::min((size - second_start) / kBytesPerPoint, kPointsReserved));
     Progress silent(nullptr);
-    ReadRecords(second, size, second_districts, points.second, silent, stop);
+    ReadRecords(LineWalker(lines, second_start), size, second_districts, points.second, silent, stop);
   });
   StopOnExit stop_on_error(stop);
   progress.SetMaximum(static_cast<int32_t>(second_start));
-  ReadRecords(walker, second_start, districts, points.first, progress, never);
+  walker = ReadRecords(walker, second_start, districts, points.first, progress, never);
   if (walker.offset() == second_start) {
     try {
       second_read.get();
