@@ -77,7 +77,7 @@ void RunStatistics(WorkingData& data, FrontEnd& front_end, const ReportTarget& t
   try {
     progress.Show();
     progress.SetMinimum(0);
-    progress.SetMaximum(static_cast<int32_t>(data.ParcelLines.TextSize()));
+    progress.SetMaximum(static_cast<int32_t>(data.ParcelLines.Bytes().size()));
     ReadParcels(data.ParcelLines, districts, points, progress);
     ResetCounts(data.catalogue, districts.Count());
     progress.SetPosition(data.LineCursor);

@@ -168,7 +168,9 @@ void LineStore::Clear() {
   starts_ = LineStarts();
   indexed_ = true;
   count_ = 0;
+  loaded_size_ = 0;
   text_size_ = 0;
+  text_end_known_ = true;
   scanned_ = 0;
 }
 
@@ -203,11 +205,19 @@ template <typename Starts>
 void LineStore::FinishIndex(size_t size, Starts& starts) {
   const size_t nul = ScanBreaks(data_, &scanned_, size, true, &starts);
   text_size_ = nul != kNoNul ? nul : size;
+  loaded_size_ = text_size_;
   if constexpr (Starts::kKeepsAll) {
     KeepIndex(starts);
   } else {
     indexed_ = false;
   }
+}
+
+void LineStore::LeaveUnread(size_t size) {
+  loaded_size_ = size;
+  text_size_ = size;
+  text_end_known_ = false;
+  indexed_ = false;
 }
 
 template <typename Starts>
@@ -222,20 +232,30 @@ void LineStore::IndexOnFirstRead() const {
   if (indexed_.load(std::memory_order_relaxed)) return;
   StartList starts(text_size_);
   size_t scanned = 0;
-  ScanBreaks(data_, &scanned, text_size_, true, &starts);
+  const size_t nul = ScanBreaks(data_, &scanned, text_size_, true, &starts);
+  if (nul != kNoNul) text_size_ = nul;
+  text_end_known_.store(true, std::memory_order_release);
   KeepIndex(starts);
   indexed_.store(true, std::memory_order_release);
+}
+
+void LineStore::FindTextEnd() const {
+  std::lock_guard<std::mutex> lock(indexing_);
+  if (text_end_known_.load(std::memory_order_relaxed)) return;
+  const void* nul = std::memchr(data_, '\0', text_size_);
+  if (nul != nullptr) text_size_ = static_cast<const char*>(nul) - data_;
+  text_end_known_.store(true, std::memory_order_release);
 }
 
 void LineStore::LoadBytes(std::string_view bytes, Index index) {
   if (bytes.size() > kMaxSize) throw LoadError("", EFBIG);
   Allocate(bytes.size());
   std::memcpy(buffer_, bytes.data(), bytes.size());
-  auto finish = [&](auto starts) { FinishIndex(bytes.size(), starts); };
   if (index == Index::kWhenLoaded) {
-    finish(StartList(bytes.size()));
+    StartList starts(bytes.size());
+    FinishIndex(bytes.size(), starts);
   } else {
-    finish(NoStarts(bytes.size()));
+    LeaveUnread(bytes.size());
   }
 }
 
@@ -269,7 +289,12 @@ void LineStore::LoadOpen(int fd, bool regular, size_t size, const std::string& f
   Starts starts(size);
   if (regular && size > 0 && mapped_.Map(fd, size)) {
     data_ = mapped_.data();
-    IndexMapped(size, progress, starts);
+    if constexpr (Starts::kKeepsAll) {
+      IndexMapped(size, progress, starts);
+    } else {
+      LeaveUnread(size);
+      if (progress != nullptr) progress->SetPosition(static_cast<int64_t>(size));
+    }
   } else {
     ReadAndIndex(fd, size, file_name, progress, starts);
   }

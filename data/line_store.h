@@ -33,9 +33,10 @@ class LineStore {
 
   // When a load finds where each line starts. kWhenLoaded: as the text
   // comes in, for a store whose lines are read in any order. kWhenFirstRead:
-  // the load only finds where the text ends, and the first call of Count or
-  // Line finds the lines; a store read in order (data/line_walker.h) never
-  // needs them.
+  // a mapped file or given bytes are not looked at when loaded; the first
+  // call of Count or Line finds the lines, and the first of Text or
+  // TextSize where the text ends. A store read in order
+  // (data/line_walker.h) needs neither.
   enum class Index { kWhenLoaded, kWhenFirstRead };
 
   // Empties the store, then reads the whole file file_name into it,
@@ -60,10 +61,18 @@ class LineStore {
   }
 
   // The number of bytes of the text, line breaks included.
-  size_t TextSize() const { return text_size_; }
+  size_t TextSize() const {
+    if (!text_end_known_.load(std::memory_order_acquire)) FindTextEnd();
+    return text_size_;
+  }
 
   // The whole text, line breaks included.
-  std::string_view Text() const { return std::string_view(data_, text_size_); }
+  std::string_view Text() const { return std::string_view(data_, TextSize()); }
+
+  // The bytes loaded, found without looking at them: the text, and when a
+  // NUL byte ends it early, the NUL and bytes behind it that are no part of
+  // it. Whoever reads them stops at the first NUL (as LineWalker does).
+  std::string_view Bytes() const { return std::string_view(data_, loaded_size_); }
 
   // The line at position, without its line break. Throws IndexError for a
   // position outside 0 to Count() - 1. May be called from several threads
@@ -107,21 +116,29 @@ class LineStore {
   // Keeps starts, a StartList up to the end of the text, as the index.
   template <typename Starts>
   void KeepIndex(Starts& starts) const;
+  // Leaves the size bytes loaded to be looked at when first read.
+  void LeaveUnread(size_t size);
   // Finds where every line starts, once, for the first call of Count or
   // Line.
   void IndexOnFirstRead() const;
+  // Finds where the text ends, once, for the first call of TextSize.
+  void FindTextEnd() const;
 
   const char* data_ = nullptr;  // buffer_ or the mapped file
   MappedFile mapped_;
   char* buffer_ = nullptr;
   size_t capacity_ = 0;  // of buffer_, for the text; kReadableFromLine bytes follow
   size_t scanned_ = 0;  // the index covers the bytes before this
-  size_t text_size_ = 0;
+  size_t loaded_size_ = 0;
+  // Known once text_end_known_ is true.
+  mutable size_t text_size_ = 0;
+  mutable std::atomic<bool> text_end_known_ = true;
   // starts_[i] is where line i begins; starts_[count_] where the text ends,
   // or behind the last break. Both are complete once indexed_ is true.
   mutable int32_t count_ = 0;
   mutable LineStarts starts_;
   mutable std::atomic<bool> indexed_ = true;
+  // Held while the text end or the index is found on first reading.
   mutable std::mutex indexing_;
 };
 

@@ -51,6 +51,11 @@ TEST_P(LineStoreTest, LineBreaks) {
     EXPECT_EQ(store.Count(), static_cast<int32_t>(c.lines.size())) << "bytes [" << c.bytes << "]";
     EXPECT_EQ(store.Text(), c.bytes.substr(0, c.bytes.find('\0')));
     EXPECT_EQ(Lines(store), c.lines) << "bytes [" << c.bytes << "]";
+    // The text's end asked before the lines.
+    LineStore text_first;
+    text_first.LoadBytes(c.bytes, GetParam());
+    EXPECT_EQ(text_first.Text(), c.bytes.substr(0, c.bytes.find('\0')));
+    EXPECT_EQ(Lines(text_first), c.lines) << "bytes [" << c.bytes << "]";
   }
 }
 

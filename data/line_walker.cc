@@ -13,14 +13,16 @@ size_t LineWalker::LineLength(const char* begin, size_t rest) {
   // there is the end of the text.
   const __m128i lf = _mm_set1_epi8('\n');
   const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i nul = _mm_setzero_si128();
   for (; i < rest; i += 16) {
     const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(begin + i));
-    const unsigned found = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, lf), _mm_cmpeq_epi8(block, cr)));
+    const __m128i breaks = _mm_or_si128(_mm_cmpeq_epi8(block, lf), _mm_cmpeq_epi8(block, cr));
+    const unsigned found = _mm_movemask_epi8(_mm_or_si128(breaks, _mm_cmpeq_epi8(block, nul)));
     if (found != 0) return std::min<size_t>(i + __builtin_ctz(found), rest);
   }
   return rest;
 #else
-  while (i < rest && begin[i] != '\n' && begin[i] != '\r') ++i;
+  while (i < rest && begin[i] != '\n' && begin[i] != '\r' && begin[i] != '\0') ++i;
   return i;
 #endif
 }

@@ -1,5 +1,6 @@
 // Reading the lines of a line store in order, each line's end found as it
-// is read: a store read this way needs no index of its line starts.
+// is read: a store read this way needs no index of its line starts, nor
+// needs to know beforehand where its text ends.
 #ifndef ZESTAWNICA_DATA_LINE_WALKER_H_
 #define ZESTAWNICA_DATA_LINE_WALKER_H_
 
@@ -18,18 +19,21 @@ namespace zestawnica {
 class LineWalker {
  public:
   // Before line 0 of lines, whose content must stay while the walker reads.
-  explicit LineWalker(const LineStore& lines) : text_(lines.Text()) {}
+  explicit LineWalker(const LineStore& lines) : text_(lines.Bytes()) {}
 
   // Before the line of lines that starts at byte offset of its text,
   // counting positions from 0 there.
-  LineWalker(const LineStore& lines, size_t offset) : text_(lines.Text()), offset_(offset) {}
+  LineWalker(const LineStore& lines, size_t offset) : text_(lines.Bytes()), offset_(offset) {}
 
   // The position of the line that Read gives next.
   int64_t position() const { return position_; }
 
-  // Where in the text the line that Read gives next starts; the size of the
-  // text or more when that line is past the last one.
+  // Where in the text the line that Read gives next starts; once AtEnd, the
+  // size of the text or more.
   size_t offset() const { return offset_; }
+
+  // Whether the walker is past the last line: Read would fail.
+  bool AtEnd() { return PastText(); }
 
   // The line at position(), as LineStore::Line gives it, and moves past it.
   // Throws IndexError for a position past the last line.
@@ -48,19 +52,30 @@ class LineWalker {
   }
 
   // Moves past count lines without reading them; positions past the last
-  // line are passed too, only reading there fails.
-  void Skip(int64_t count) {
-    for (; count > 0 && offset_ < text_.size(); --count, ++position_) NextLine();
-    if (count > 0) position_ += count;
+  // line are passed too, only reading there fails. Returns whether all
+  // count lines were lines of the text.
+  bool Skip(int64_t count) {
+    for (; count > 0 && !PastText(); --count, ++position_) NextLine();
+    position_ += count;
+    return count == 0;
   }
 
  private:
   [[noreturn]] static void ThrowOutOfBounds(int64_t position);
 
+  // Whether offset_ lies past the text: behind the bytes, or at a NUL, which
+  // ends the text there.
+  bool PastText() {
+    if (offset_ >= text_.size()) return true;
+    if (text_[offset_] != '\0') return false;
+    text_ = text_.substr(0, offset_);
+    return true;
+  }
+
   // Throws IndexError when position() is past the last line; counts the
   // line read otherwise.
   void CheckReadable() {
-    if (offset_ >= text_.size()) ThrowOutOfBounds(position_);
+    if (PastText()) ThrowOutOfBounds(position_);
     ++position_;
   }
 
@@ -84,11 +99,11 @@ class LineWalker {
     const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(begin + 16));
     const uint32_t lf = Mask(low, high, '\n');
     const uint32_t cr = Mask(low, high, '\r');
-    const uint32_t breaks = lf | cr;
-    const uint32_t length = __builtin_ctz(breaks | uint32_t{1} << 31);
+    const uint32_t nul = Mask(low, high, '\0');
+    const uint32_t length = __builtin_ctz(lf | cr | nul | uint32_t{1} << 31);
     // Lines of 31 bytes or more, whose break may be a CR LF across the
-    // block's end, and the last line go the long way.
-    if (length < 31 && length < rest) {
+    // block's end, the last line and a line that a NUL ends go the long way.
+    if (length < 31 && length < rest && (nul >> length & 1) == 0) {
       if constexpr (kFind) {
         const uint32_t hits = Mask(low, high, c) & ((uint32_t{1} << length) - 1);
         *at = hits != 0 ? __builtin_ctz(hits) : std::string_view::npos;
@@ -105,6 +120,8 @@ class LineWalker {
     }
 #endif
     const size_t line_length = LineLength(begin, rest);
+    // A NUL ends the text behind this line.
+    if (line_length < rest && begin[line_length] == '\0') text_ = text_.substr(0, offset_ + line_length);
     if constexpr (kFind) *at = std::string_view(begin, std::min(line_length, kSeen)).find(c);
     const bool cr_lf = line_length + 1 < rest && begin[line_length] == '\r' && begin[line_length + 1] == '\n';
     offset_ += line_length + 1 + static_cast<size_t>(cr_lf);
@@ -120,8 +137,8 @@ class LineWalker {
   }
 #endif
 
-  // The length of the line at begin, rest bytes before the end of the text:
-  // up to its first CR or LF, or the end of the text.
+  // The length of the line at begin, rest bytes before the end of the
+  // bytes: up to its first CR, LF or NUL, or the end of the bytes.
   static size_t LineLength(const char* begin, size_t rest);
 
   std::string_view text_;

@@ -23,15 +23,18 @@ TEST(LineWalkerTest, ReadsTheLinesTheIndexGives) {
     while (text.size() < length) text += pieces[random() % std::size(pieces)];
     if (round % 10 == 0) text.insert(random() % (text.size() + 1), std::string("\0\n\r\nx", 5));
     testing::WriteWholeFile(dir.File("f"), text);
-    for (const bool mapped : {false, true}) {
+    for (int load = 0; load < 3; ++load) {
+      // The bytes behind a NUL are kept by a mapped file and by bytes left
+      // unread, and the walker is the first to read them.
       LineStore store;
-      if (mapped) {
+      if (load == 0) {
         store.Load(dir.File("f"), nullptr, LineStore::Index::kWhenFirstRead);
       } else {
-        store.LoadBytes(text);
+        store.LoadBytes(text, load == 1 ? LineStore::Index::kWhenFirstRead : LineStore::Index::kWhenLoaded);
       }
       LineWalker walker(store);
       for (int32_t i = 0; i < store.Count(); ++i) {
+        ASSERT_FALSE(walker.AtEnd());
         ASSERT_EQ(walker.position(), i);
         if (i % 2 == 0) {
           ASSERT_EQ(walker.Read(), store.Line(i)) << "line " << i << " of [" << text << "]";
@@ -43,6 +46,8 @@ TEST(LineWalkerTest, ReadsTheLinesTheIndexGives) {
         const size_t found = store.Line(i).find(' ');
         EXPECT_EQ(blank, found < LineWalker::kSeen ? found : std::string_view::npos) << store.Line(i);
       }
+      EXPECT_TRUE(walker.AtEnd());
+      EXPECT_GE(walker.offset(), store.TextSize());
       EXPECT_THROW(walker.Read(), IndexError);
     }
   }
@@ -52,9 +57,9 @@ TEST(LineWalkerTest, SkipsPastTheEndAndFailsOnlyOnReading) {
   LineStore store;
   store.LoadBytes("a\r\nb\rc\n");
   LineWalker walker(store);
-  walker.Skip(2);
+  EXPECT_TRUE(walker.Skip(2));
   EXPECT_EQ(walker.Read(), "c");
-  walker.Skip(2);
+  EXPECT_FALSE(walker.Skip(2));
   EXPECT_EQ(walker.position(), 5);
   try {
     walker.Read();

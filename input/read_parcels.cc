@@ -65,7 +65,7 @@ LineWalker ReadRecords(LineWalker lines, size_t end, DistrictIndex& districts, P
   // previous record's is the same district, without a lookup.
   std::string_view previous_number;
   int32_t district = -1;
-  while (lines.offset() < end && !stop.load(std::memory_order_relaxed)) {
+  while (lines.offset() < end && !lines.AtEnd() && !stop.load(std::memory_order_relaxed)) {
     progress.SetPosition(static_cast<int64_t>(lines.offset()));
     const std::string_view number = TextBefore(Trim(lines.Read()), '-');
     if (district < 0 || number != previous_number) {
@@ -97,33 +97,32 @@ bool StartsRecords(const LineStore& lines, size_t offset) {
   constexpr size_t kMostDigits = 6;
   LineWalker walker(lines, offset);
   for (int record = 0; record < kRecordsChecked; ++record) {
-    if (walker.offset() >= lines.TextSize()) return record > 0 && walker.offset() == lines.TextSize();
-    walker.Skip(2);
-    if (walker.offset() >= lines.TextSize()) return false;
+    if (walker.AtEnd()) return record > 0;
+    if (!walker.Skip(2) || walker.AtEnd()) return false;
     const std::string_view count = Trim(walker.Read());
     if (count.empty() || count.size() > kMostDigits ||
         !std::all_of(count.begin(), count.end(), [](char c) { return c >= '0' && c <= '9'; })) {
       return false;
     }
-    walker.Skip(StrToInt(count) + int64_t{1});
+    if (!walker.Skip(StrToInt(count) + int64_t{1})) return false;
   }
   return true;
 }
 
 // Where the second part of the file likely starts: the first line from
-// byte from on that starts records that read well, or the end of the text
+// byte from on that starts records that read well, or the end of the bytes
 // when none of the next few lines does. Only a guess, which the first
 // part's reader confirms when its last record ends right there.
 size_t LikelyRecordStart(const LineStore& lines, size_t from) {
   constexpr int kLinesTried = 64;
-  const std::string_view text = lines.Text();
+  const std::string_view text = lines.Bytes();
   // The first line that starts behind byte from.
   const size_t line_break = text.find_first_of("\r\n", from);
   if (line_break == std::string_view::npos) return text.size();
   size_t start = line_break + 1;
   if (text[line_break] == '\r' && start < text.size() && text[start] == '\n') ++start;
   LineWalker walker(lines, start);
-  for (int tried = 0; tried < kLinesTried && walker.offset() < text.size(); ++tried) {
+  for (int tried = 0; tried < kLinesTried && !walker.AtEnd(); ++tried) {
     if (StartsRecords(lines, walker.offset())) return walker.offset();
     walker.Skip(1);
   }
@@ -172,10 +171,11 @@ void SettleSecondPart(DistrictIndex& districts, PointMembership& points,
 
 void ReadParcels(const LineStore& lines, DistrictIndex& districts, PointMembership& points,
                  Progress& progress, size_t parallel_from) {
+  // The bytes loaded: where a NUL ends the text earlier, the readers stop.
+  const size_t size = lines.Bytes().size();
   // Reserving room for the points spares the stores from moving their
   // entries as they grow. Beyond the largest registers (a region has some
   // millions of points) they grow as usual.
-  const size_t size = lines.TextSize();
   points.first.Reserve(std::min(size / kBytesPerPoint, kPointsReserved));
   LineWalker walker(lines);
   const std::atomic<bool> never = false;

@@ -243,6 +243,43 @@ TEST(ReadParcelsGuessTest, MisleadingPointLinesAndErrorsInTheSecondPart) {
   EXPECT_EQ(outcome(records, 1), "List index out of bounds (" + std::to_string(records.size()) + ")");
 }
 
+// A NUL byte ends the text, wherever it lies: in either part, at a line's
+// start or inside it, or where the second part would start. The readers
+// find it as they go, with the same result, or error, as from the text
+// before it.
+TEST(ReadParcelsNulTest, ReadingStopsAtTheNulInEitherPart) {
+  auto outcome = [](const std::string& bytes, LineStore::Index index, size_t parallel_from) {
+    LineStore store;
+    store.LoadBytes(bytes, index);
+    Parcels parcels;
+    Progress silent(nullptr);
+    try {
+      ReadParcels(store, parcels.districts, parcels.points, silent, parallel_from);
+    } catch (const Error& error) {
+      return std::string(error.what());
+    }
+    return Everything(parcels);
+  };
+  std::string bytes;
+  for (int record = 0; record < 300; ++record) {
+    bytes += std::to_string(record % 7) + "-1\r\nx\r\n2\r\n" + std::to_string(record) + " 0 0\r\n" +
+             std::to_string(record + 1) + " 0 0\r\nx\r\n";
+  }
+  std::vector<size_t> places;
+  for (size_t place = 0; place < bytes.size(); place += bytes.size() / 13) places.push_back(place);
+  // Where the records of the middle start, as the second part would.
+  places.push_back(bytes.find("\r\n0-1", bytes.size() / 2) + 2);
+  for (const size_t place : places) {
+    for (const size_t nul_line_start : {place, bytes.find('\n', place) + 1}) {
+      const std::string cut = bytes.substr(0, nul_line_start);
+      const std::string with_nul = cut + '\0' + bytes.substr(nul_line_start);
+      const std::string expected = outcome(cut, LineStore::Index::kWhenLoaded, kParallelParcelBytes);
+      EXPECT_EQ(outcome(with_nul, LineStore::Index::kWhenFirstRead, kParallelParcelBytes), expected) << nul_line_start;
+      EXPECT_EQ(outcome(with_nul, LineStore::Index::kWhenFirstRead, 1), expected) << nul_line_start;
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(OneAndTwoThreads, ReadParcelsTest, ::testing::Values(kParallelParcelBytes, 1));
 
 }  // namespace
