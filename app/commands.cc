@@ -46,7 +46,7 @@ bool ReadFiles(WorkingData& data, FrontEnd& front_end, const std::string& parcel
   // larger one, loads here. Large files take seconds to load: the bar
   // shows the parcels file's bytes read.
   std::future<void> points_loaded =
-      std::async(std::launch::async, [&] { data.PointLines.Load(points_name); });
+      std::async(std::launch::async, [&] { data.PointLines.Load(points_name, nullptr, LineStore::Index::kWhenFirstRead); });
   Progress progress(&front_end);
   progress.Show();
   // The parcels are only ever read in order.
@@ -80,8 +80,6 @@ void RunStatistics(WorkingData& data, FrontEnd& front_end, const ReportTarget& t
     progress.SetMaximum(static_cast<int32_t>(data.ParcelLines.Bytes().size()));
     ReadParcels(data.ParcelLines, districts, points, progress);
     ResetCounts(data.catalogue, districts.Count());
-    progress.SetPosition(data.LineCursor);
-    progress.SetMaximum(data.PointLines.Count());
     OpenReport(report, target);
     TallyPoints(data, points, districts.Count(), report, progress);
     WriteReportTables(data.catalogue, districts, report);

@@ -68,13 +68,16 @@ TEST_F(CommandsTest, ProgressFollowsBothFiles) {
   RunStatistics(data, front_end, Target());
   EXPECT_TRUE(front_end.progress_shown);
   EXPECT_EQ(front_end.progress_minimum, 0);
-  EXPECT_EQ(front_end.progress_maximum, 36);  // the lines of the points file
-  // Parcel records at bytes 0 and 30, then the cursor and every point record.
+  // Then the bytes of the points file: parcel records at bytes 0 and 30,
+  // then the first point record, where the cursor is, and every record up
+  // to the last one, "2,2" with its break.
+  const std::string points = testing::ReadWholeFile(testing::Fixture("report_example/Punkty.acs"));
+  EXPECT_EQ(front_end.progress_maximum, static_cast<int32_t>(points.size()));
   ASSERT_GE(front_end.positions.size(), 4u);
   EXPECT_EQ(front_end.positions[0], 0);
   EXPECT_EQ(front_end.positions[1], 30);
-  EXPECT_EQ(front_end.positions[2], 7);
-  EXPECT_EQ(front_end.positions.back(), 35);
+  EXPECT_EQ(front_end.positions[2], static_cast<int32_t>(points.find("****\r\n") + 6));
+  EXPECT_EQ(front_end.positions.back(), static_cast<int32_t>(points.size() - 5));
 }
 
 TEST_F(CommandsTest, LoadFailureNamesTheFileAndStopsThere) {

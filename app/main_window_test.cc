@@ -177,7 +177,8 @@ class MainWindowTest : public QObject {
     QCOMPARE(ended.count(), 1);
     QCOMPARE(ended.at(0).at(0).toInt(), 0);
     QVERIFY(window_->pg->isVisible());
-    QCOMPARE(window_->pg->maximum(), 36);
+    QCOMPARE(window_->pg->maximum(),  // the bytes of the points file
+             static_cast<int>(testing::ReadWholeFile(testing::Fixture("report_example/Punkty.acs")).size()));
     QCOMPARE(testing::ReadWholeFile(dir_->File("wkz_zestawnica.txt")),
              testing::ReadWholeFile(testing::Fixture("report_example/wkz_zestawnica.txt")));
   }

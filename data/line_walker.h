@@ -146,6 +146,11 @@ class LineWalker {
   size_t offset_ = 0;  // where the line at position_ starts
 };
 
+// Where the first line that starts behind byte from of the bytes of lines
+// starts, as a walker from line 0 finds it unless a NUL ends the text
+// before; the size of the bytes when no line starts there.
+size_t LineStartBehind(const LineStore& lines, size_t from);
+
 }  // namespace zestawnica
 
 #endif  // ZESTAWNICA_DATA_LINE_WALKER_H_

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/line_walker.h"
 #include "funkcje/pad_left.h"
 #include "funkcje/split_string.h"
 #include "funkcje/text.h"
@@ -16,27 +17,39 @@ constexpr std::string_view kCatalogueEnd = "**";
 constexpr std::string_view kDictionariesEnd = "****";
 constexpr int32_t kCodeWidth = 10;
 
-// Reads catalogue lines from data.LineCursor up to the "**" line.
-void ReadSection1(WorkingData& data, std::vector<std::string_view>& fields) {
+// Reads lines from the walker's position, the line at data.LineCursor, up to
+// and over the line that is end once trimmed, calling read_line(line) for
+// each line before it, trimmed, and leaves data.LineCursor behind that
+// line; without that line, one past the end of data.PointLines.
+template <typename ReadLine>
+void ReadSection(WorkingData& data, LineWalker& lines, std::string_view end, ReadLine&& read_line) {
+  bool ended = false;
+  while (!ended && !lines.AtEnd()) {
+    const std::string_view line = Trim(lines.Read());
+    ended = line == end;
+    if (!ended) read_line(line);
+  }
+  if (!ended) lines.Skip(1);
+  data.LineCursor = static_cast<int32_t>(lines.position());
+}
+
+// Reads the catalogue lines up to the "**" line.
+void ReadSection1(WorkingData& data, LineWalker& lines, std::vector<std::string_view>& fields) {
   std::string unquoted;
-  for (; data.LineCursor < data.PointLines.Count(); ++data.LineCursor) {
-    const std::string_view line = Trim(data.PointLines.Line(data.LineCursor));
-    if (line == kCatalogueEnd) break;
+  ReadSection(data, lines, kCatalogueEnd, [&](std::string_view line) {
     SplitFields(",", RemoveQuotes(line, &unquoted), 4, &fields);
     const int32_t position = data.catalogue.Append(fields[0]);
     data.catalogue.entry(position).enabled = fields.size() >= 3 && fields[2] == "5";
-  }
+  });
 }
 
-// Reads dictionary lines from data.LineCursor up to the "****" line.
-void ReadSection2(WorkingData& data, std::vector<std::string_view>& fields) {
+// Reads the dictionary lines up to the "****" line.
+void ReadSection2(WorkingData& data, LineWalker& lines, std::vector<std::string_view>& fields) {
   std::string unquoted;
   std::string current_name;
   CodeDictionary* dictionary = nullptr;  // of the current run, when it found an entry
   std::string key;
-  for (; data.LineCursor < data.PointLines.Count(); ++data.LineCursor) {
-    const std::string_view line = Trim(data.PointLines.Line(data.LineCursor));
-    if (line == kDictionariesEnd) break;
+  ReadSection(data, lines, kDictionariesEnd, [&](std::string_view line) {
     SplitFields(",", RemoveQuotes(line, &unquoted), 4, &fields);
     if (fields[0] != current_name) {
       current_name = fields[0];
@@ -50,10 +63,10 @@ void ReadSection2(WorkingData& data, std::vector<std::string_view>& fields) {
         data.catalogue.entry(position).dictionary = std::move(fresh);
       }
     }
-    if (dictionary == nullptr || fields.size() < 2) continue;
+    if (dictionary == nullptr || fields.size() < 2) return;
     PadLeftTo(fields[1], kCodeWidth, ' ', &key);
     dictionary->Add(key, TDane{fields.size() >= 3 ? std::string(fields[2]) : std::string(), {}});
-  }
+  });
 }
 
 }  // namespace
@@ -62,11 +75,11 @@ void ReadCatalogue(WorkingData& data, const std::function<void()>& section1_read
   std::vector<std::string_view> fields;
   data.catalogue.Clear();
   data.LineCursor = 0;
-  ReadSection1(data, fields);
-  ++data.LineCursor;
+  // The sections are read in order, so the store needs no index.
+  LineWalker lines(data.PointLines);
+  ReadSection1(data, lines, fields);
   if (section1_read) section1_read();
-  ReadSection2(data, fields);
-  ++data.LineCursor;
+  ReadSection2(data, lines, fields);
 }
 
 }  // namespace zestawnica

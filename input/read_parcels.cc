@@ -115,18 +115,12 @@ bool StartsRecords(const LineStore& lines, size_t offset) {
 // part's reader confirms when its last record ends right there.
 size_t LikelyRecordStart(const LineStore& lines, size_t from) {
   constexpr int kLinesTried = 64;
-  const std::string_view text = lines.Bytes();
-  // The first line that starts behind byte from.
-  const size_t line_break = text.find_first_of("\r\n", from);
-  if (line_break == std::string_view::npos) return text.size();
-  size_t start = line_break + 1;
-  if (text[line_break] == '\r' && start < text.size() && text[start] == '\n') ++start;
-  LineWalker walker(lines, start);
+  LineWalker walker(lines, LineStartBehind(lines, from));
   for (int tried = 0; tried < kLinesTried && !walker.AtEnd(); ++tried) {
     if (StartsRecords(lines, walker.offset())) return walker.offset();
     walker.Skip(1);
   }
-  return text.size();
+  return lines.Bytes().size();
 }
 
 // Settles the points of the second part, read with district numbers of

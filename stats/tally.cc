@@ -12,6 +12,7 @@
 #endif
 
 #include "data/collation.h"
+#include "data/line_walker.h"
 #include "funkcje/pad_left.h"
 #include "funkcje/split_string.h"
 #include "funkcje/text.h"
@@ -255,14 +256,16 @@ class SideSink {
   std::string lines_;
 };
 
-// Counts the records of lines from first up to end into sink.
+// Counts the records from the walker's position up to byte end of the text
+// into sink, reporting each record's offset to progress; returns the walker
+// on the line behind the last record counted.
 template <typename Sink>
-void TallyRange(const LineStore& lines, int64_t first, int64_t end, const PointMembership& points,
-                RecordReader& reader, Sink& sink, Progress& progress) {
+LineWalker TallyRange(LineWalker lines, size_t end, const PointMembership& points, RecordReader& reader,
+                      Sink& sink, Progress& progress) {
   std::vector<int32_t> codes(reader.ticked());
-  for (int64_t line = first; line < end; ++line) {
-    progress.SetPosition(line);
-    const std::string_view record = lines.Line(line);
+  while (lines.offset() < end && !lines.AtEnd()) {
+    progress.SetPosition(static_cast<int64_t>(lines.offset()));
+    const std::string_view record = lines.Read();
     const std::string_view number = reader.Read(record, codes.data());
     const TaSL* districts = points.Find(number);
     if (districts == nullptr) {
@@ -277,6 +280,7 @@ void TallyRange(const LineStore& lines, int64_t first, int64_t end, const PointM
       }
     }
   }
+  return lines;
 }
 
 }  // namespace
@@ -292,32 +296,46 @@ void ResetCounts(Catalogue& catalogue, int32_t district_count) {
 }
 
 void TallyPoints(WorkingData& data, const PointMembership& points, int32_t district_count,
-                 ReportFile& report, Progress& progress, int32_t parallel_from) {
-  const int64_t first = data.LineCursor;
-  const int64_t end = data.PointLines.Count();
-  if (first >= end) return;
+                 ReportFile& report, Progress& progress, size_t parallel_from) {
+  // The records are read in order, so the store needs no index: the walk
+  // passes the lines before the cursor to find where the records start.
+  LineWalker lines(data.PointLines);
+  lines.Skip(data.LineCursor);
+  if (lines.AtEnd()) return;
+  const size_t size = data.PointLines.Bytes().size();
+  progress.SetPosition(static_cast<int64_t>(lines.offset()));
+  progress.SetMaximum(static_cast<int32_t>(size));
   RecordReader reader(data.catalogue);
   ReportSink direct(reader, report);
-  if (end - first < parallel_from) {
-    TallyRange(data.PointLines, first, end, points, reader, direct, progress);
-    data.LineCursor = static_cast<int32_t>(end);
+  const size_t first = lines.offset();
+  const size_t middle = size - first < parallel_from ? size : LineStartBehind(data.PointLines, first + (size - first) / 2);
+  if (middle == size) {
+    lines = TallyRange(lines, size, points, reader, direct, progress);
+    data.LineCursor = static_cast<int32_t>(lines.position());
     return;
   }
 
   // The second half is counted beside the first, into counters and report
-  // lines of its own, added behind the first half's.
-  const int64_t middle = first + (end - first) / 2;
+  // lines of its own, added behind the first half's. Each record is a line:
+  // the second half starts at any line.
   SideSink side(reader, district_count);
+  int64_t second_lines = 0;
   std::future<void> second_half = std::async(std::launch::async, [&] {
     RecordReader side_reader(data.catalogue);
     Progress silent(nullptr);
-    TallyRange(data.PointLines, middle, end, points, side_reader, side, silent);
+    second_lines = TallyRange(LineWalker(data.PointLines, middle), size, points, side_reader, side, silent).position();
   });
   progress.SetMaximum(static_cast<int32_t>(middle));
-  TallyRange(data.PointLines, first, middle, points, reader, direct, progress);
+  lines = TallyRange(lines, middle, points, reader, direct, progress);
   second_half.get();
-  side.AddTo(report);
-  data.LineCursor = static_cast<int32_t>(end);
+  // A NUL that ends the text before the middle leaves nothing to the
+  // second half.
+  if (lines.offset() == middle) {
+    side.AddTo(report);
+    data.LineCursor = static_cast<int32_t>(lines.position() + second_lines);
+  } else {
+    data.LineCursor = static_cast<int32_t>(lines.position());
+  }
 }
 
 }  // namespace zestawnica

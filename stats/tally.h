@@ -18,8 +18,8 @@ inline constexpr std::string_view kBadValue = " b\xB3" "edna warto\x9C\xE6 ";
 // Gives every code of every ticked entry district_count zeroed counters.
 void ResetCounts(Catalogue& catalogue, int32_t district_count);
 
-// Records from this many on are counted by two threads, a half each.
-inline constexpr int32_t kParallelTallyRecords = 1 << 15;
+// Records from this many bytes on are counted by two threads, a half each.
+inline constexpr size_t kParallelTallyBytes = size_t{1} << 20;
 
 // Walks the point records from data.LineCursor to the end of
 // data.PointLines, leaving the cursor there. A record whose point (field 1,
@@ -29,13 +29,14 @@ inline constexpr int32_t kParallelTallyRecords = 1 << 15;
 // field that matches no code, is missing, or belongs to an attribute
 // without a dictionary gives the report line: record, then kBadValue, then
 // the attribute's name. A record whose point is not in points gives its raw
-// line alone. Reports the record to progress before each record (from
-// parallel_from records on, a second thread counts the second half, and
-// only the first half is reported, its end as the maximum). Throws what
-// writing the report throws.
+// line alone. Shows progress over the bytes of the file: the first record's
+// offset, the file's size as the maximum, and each record's offset before
+// it is read (from parallel_from bytes of records on, a second thread
+// counts the second half, and only the first half is shown, its end as the
+// maximum). Reads the lines in order, so data.PointLines needs no index
+// (LineStore::Index::kWhenFirstRead). Throws what writing the report throws.
 void TallyPoints(WorkingData& data, const PointMembership& points, int32_t district_count,
-                 ReportFile& report, Progress& progress,
-                 int32_t parallel_from = kParallelTallyRecords);
+                 ReportFile& report, Progress& progress, size_t parallel_from = kParallelTallyBytes);
 
 }  // namespace zestawnica
 

@@ -20,14 +20,19 @@ std::string Join(const std::vector<std::string>& lines) {
 // Reads a parcels and a points file, ticks the entries at the positions
 // given, and tallies, on one thread or, from the smallest file on, two (the
 // parameter); the report's lines are kept in report.
-class TallyTest : public ::testing::TestWithParam<int32_t> {
+class TallyTest : public ::testing::TestWithParam<size_t> {
  protected:
   void Tally(const std::vector<std::string>& parcels, const std::vector<std::string>& points_file,
              const std::vector<int32_t>& ticked) {
+    Tally(parcels, Join(points_file), ticked, LineStore::Index::kWhenLoaded);
+  }
+  // Tally for the points file of points_bytes, loaded with index.
+  void Tally(const std::vector<std::string>& parcels, const std::string& points_bytes,
+             const std::vector<int32_t>& ticked, LineStore::Index index) {
     districts.Clear();
     points.Clear();
     data.ParcelLines.LoadBytes(Join(parcels));
-    data.PointLines.LoadBytes(Join(points_file));
+    data.PointLines.LoadBytes(points_bytes, index);
     ReadCatalogue(data);
     for (int32_t position : ticked) data.catalogue.entry(position).ticked = true;
     Progress silent(nullptr);
@@ -213,7 +218,42 @@ TEST_P(TallyTest, UsualRecordsReadAsAnyOther) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(OneOrTwoThreads, TallyTest, ::testing::Values(kParallelTallyRecords, 1));
+// A NUL byte ends the points file's text wherever it lies among the
+// records: in either half, at a record's start or inside it, or where the
+// second half starts. What is counted, reported and where the cursor stops are as
+// for the text before it.
+TEST_P(TallyTest, ANulEndsTheRecordsWhereverItLies) {
+  std::string bytes = Join(kCatalogue);
+  const size_t records_at = bytes.size();
+  for (int record = 0; record < 400; ++record) {
+    bytes += std::string(1, "ABCZ"[record % 4]) + "," + std::to_string(record % 3) + ",7\r\n";
+  }
+  std::vector<size_t> places = {records_at, records_at + 2, bytes.size() - 1};
+  for (size_t place = records_at + 50; place < bytes.size(); place += bytes.size() / 9) places.push_back(place);
+  // The line starts around the middle of the records, where the second half
+  // starts.
+  const size_t middle = records_at + (bytes.size() + 1 - records_at) / 2;
+  for (size_t place = bytes.rfind('\n', middle - 40); place < middle + 40; place = bytes.find('\n', place + 1)) {
+    places.push_back(place + 1);
+  }
+  // The report, the counters of ZNAK and the cursor.
+  auto outcome = [&](const std::string& points_bytes, LineStore::Index index) {
+    Tally(kTwoDistricts, points_bytes, {1, 2}, index);
+    std::string text = report;
+    for (const char* code : {"         0", "         1", "         2"}) {
+      for (const int32_t count : Counts(1, code)) text += " " + std::to_string(count);
+    }
+    return text + " cursor " + std::to_string(data.LineCursor);
+  };
+  for (const size_t place : places) {
+    const std::string cut = bytes.substr(0, place);
+    EXPECT_EQ(outcome(cut + '\0' + bytes.substr(place), LineStore::Index::kWhenFirstRead),
+              outcome(cut, LineStore::Index::kWhenLoaded))
+        << place;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(OneOrTwoThreads, TallyTest, ::testing::Values(kParallelTallyBytes, 1));
 
 }  // namespace
 }  // namespace zestawnica
