@@ -90,22 +90,32 @@ class LineWalker {
     const char* const begin = text_.data() + offset_;
     const size_t rest = text_.size() - offset_;
 #ifdef __SSE2__
-    // The usual line ends within one block of kSeen bytes, read also beyond
-    // the end of the text, where the store leaves bytes that may be read but
-    // mean nothing. Its break and a CR LF pair are both told by the masks of
-    // the block, without reading the line's bytes again.
-    static_assert(LineStore::kReadableFromLine >= kSeen);
+    // The usual line ends within its first 64 bytes, read also beyond the
+    // end of the text, where the store leaves bytes that may be read but
+    // mean nothing: the second 32 only when the first hold no break. Its
+    // break and a CR LF pair are both told by the masks of those bytes,
+    // without reading the line's bytes again.
+    static_assert(LineStore::kReadableFromLine >= 64);
     const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(begin));
     const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(begin + 16));
-    const uint32_t lf = Mask(low, high, '\n');
-    const uint32_t cr = Mask(low, high, '\r');
-    const uint32_t nul = Mask(low, high, '\0');
-    const uint32_t length = __builtin_ctz(lf | cr | nul | uint32_t{1} << 31);
-    // Lines of 31 bytes or more, whose break may be a CR LF across the
-    // block's end, the last line and a line that a NUL ends go the long way.
-    if (length < 31 && length < rest && (nul >> length & 1) == 0) {
+    uint64_t lf = Mask(low, high, '\n');
+    uint64_t cr = Mask(low, high, '\r');
+    uint64_t nul = Mask(low, high, '\0');
+    if (((lf | cr | nul) & 0x7FFFFFFF) == 0) {
+      const __m128i third = _mm_loadu_si128(reinterpret_cast<const __m128i*>(begin + 32));
+      const __m128i fourth = _mm_loadu_si128(reinterpret_cast<const __m128i*>(begin + 48));
+      lf |= uint64_t{Mask(third, fourth, '\n')} << 32;
+      cr |= uint64_t{Mask(third, fourth, '\r')} << 32;
+      nul |= uint64_t{Mask(third, fourth, '\0')} << 32;
+    }
+    const uint32_t length = __builtin_ctzll(lf | cr | nul | uint64_t{1} << 63);
+    // Lines of 63 bytes or more, whose break may be a CR LF across the
+    // end of those bytes, the last line and a line that a NUL ends go the
+    // long way.
+    if (length < 63 && length < rest && (nul >> length & 1) == 0) {
       if constexpr (kFind) {
-        const uint32_t hits = Mask(low, high, c) & ((uint32_t{1} << length) - 1);
+        const uint32_t in_line = length >= kSeen ? ~uint32_t{0} : (uint32_t{1} << length) - 1;
+        const uint32_t hits = Mask(low, high, c) & in_line;
         *at = hits != 0 ? __builtin_ctz(hits) : std::string_view::npos;
       }
       // A CR right before an LF makes one break. A branch, not arithmetic:
