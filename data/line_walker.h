@@ -92,36 +92,30 @@ class LineWalker {
 #ifdef __SSE2__
     // The usual line ends within its first 64 bytes, read also beyond the
     // end of the text, where the store leaves bytes that may be read but
-    // mean nothing: the second 32 only when the first hold no break. Its
-    // break and a CR LF pair are both told by the masks of those bytes,
-    // without reading the line's bytes again.
+    // mean nothing: the second 32 only when the first hold no control
+    // byte. One mask finds the bytes up to CR (LF and NUL among them), and
+    // the first of them is then told apart: LF, CR or CR LF end the line
+    // here; any other goes the long way, as do lines of 63 bytes or more
+    // and the last line. Branches, not arithmetic: predicted, they keep the
+    // next line's start off the wait for the bytes.
     static_assert(LineStore::kReadableFromLine >= 64);
     const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(begin));
     const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(begin + 16));
-    uint64_t lf = Mask(low, high, '\n');
-    uint64_t cr = Mask(low, high, '\r');
-    uint64_t nul = Mask(low, high, '\0');
-    if (((lf | cr | nul) & 0x7FFFFFFF) == 0) {
+    uint64_t controls = ControlMask(low, high);
+    if ((controls & 0x7FFFFFFF) == 0) {
       const __m128i third = _mm_loadu_si128(reinterpret_cast<const __m128i*>(begin + 32));
       const __m128i fourth = _mm_loadu_si128(reinterpret_cast<const __m128i*>(begin + 48));
-      lf |= uint64_t{Mask(third, fourth, '\n')} << 32;
-      cr |= uint64_t{Mask(third, fourth, '\r')} << 32;
-      nul |= uint64_t{Mask(third, fourth, '\0')} << 32;
+      controls |= uint64_t{ControlMask(third, fourth)} << 32;
     }
-    const uint32_t length = __builtin_ctzll(lf | cr | nul | uint64_t{1} << 63);
-    // Lines of 63 bytes or more, whose break may be a CR LF across the
-    // end of those bytes, the last line and a line that a NUL ends go the
-    // long way.
-    if (length < 63 && length < rest && (nul >> length & 1) == 0) {
+    const uint32_t length = __builtin_ctzll(controls | uint64_t{1} << 63);
+    const char ends = begin[length];
+    if (length < 63 && length < rest && (ends == '\n' || ends == '\r')) {
       if constexpr (kFind) {
         const uint32_t in_line = length >= kSeen ? ~uint32_t{0} : (uint32_t{1} << length) - 1;
         const uint32_t hits = Mask(low, high, c) & in_line;
         *at = hits != 0 ? __builtin_ctz(hits) : std::string_view::npos;
       }
-      // A CR right before an LF makes one break. A branch, not arithmetic:
-      // predicted, it keeps the next line's start off the wait for the
-      // masks.
-      if ((cr & lf >> 1) >> length & 1 && length + 1 < rest) {
+      if (ends == '\r' && begin[length + 1] == '\n' && length + 1 < rest) {
         offset_ += length + 2;
       } else {
         offset_ += length + 1;
@@ -139,6 +133,12 @@ class LineWalker {
   }
 
 #ifdef __SSE2__
+  // One bit per byte of the 32 in low and high that is CR or below.
+  static uint32_t ControlMask(__m128i low, __m128i high) {
+    const __m128i cr = _mm_set1_epi8('\r');
+    return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(low, cr), low))) |
+           static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(high, cr), high))) << 16;
+  }
   // One bit per byte of the 32 in low and high that equals c.
   static uint32_t Mask(__m128i low, __m128i high, char c) {
     const __m128i wanted = _mm_set1_epi8(c);
