@@ -41,6 +41,32 @@ std::string_view PointNumber(std::string_view line, size_t blank) {
   return TextBefore(Trim(line), ' ');
 }
 
+// The district number of a header line, whose first "-" the walker found
+// at dash: the line's text before its first "-", once trimmed. The usual
+// header starts with the number: trimming changes nothing before the dash.
+std::string_view DistrictNumber(std::string_view line, size_t dash) {
+  if (dash != std::string_view::npos && static_cast<unsigned char>(line[0]) > ' ') return line.substr(0, dash);
+  return TextBefore(Trim(line), '-');
+}
+
+// Whether a and b hold the same bytes. District numbers are short: the
+// loop costs less than a library call.
+bool SameText(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
+// The point count of a count line: the number it holds once trimmed. The
+// usual count is one digit. Throws ConvertError for a line that holds no
+// whole number.
+int32_t PointCount(std::string_view line) {
+  const unsigned digit = static_cast<unsigned char>(line.data()[0]) - '0';
+  return line.size() == 1 && digit < 10 ? static_cast<int32_t>(digit) : StrToInt(Trim(line));
+}
+
 // Adds district to the ascending list, once. Records come district by
 // district, so the district is nearly always the last one or a new last.
 void AddDistrict(TaSL& list, int32_t district) {
@@ -67,8 +93,10 @@ LineWalker ReadRecords(LineWalker lines, size_t end, DistrictIndex& districts, P
   int32_t district = -1;
   while (lines.offset() < end && !lines.AtEnd() && !stop.load(std::memory_order_relaxed)) {
     progress.SetPosition(static_cast<int64_t>(lines.offset()));
-    const std::string_view number = TextBefore(Trim(lines.Read()), '-');
-    if (district < 0 || number != previous_number) {
+    size_t dash;
+    const std::string_view header = lines.Read('-', &dash);
+    const std::string_view number = DistrictNumber(header, dash);
+    if (district < 0 || !SameText(number, previous_number)) {
       PadLeftTo(number, kDistrictWidth, ' ', &key);
       int32_t& index = districts.FindOrAdd(key, &added);
       if (added) index = districts.Count() - 1;
@@ -77,7 +105,7 @@ LineWalker ReadRecords(LineWalker lines, size_t end, DistrictIndex& districts, P
     }
 
     lines.Skip(1);
-    const int32_t count = StrToInt(Trim(lines.Read()));
+    const int32_t count = PointCount(lines.Read());
     for (int32_t i = 0; i < count; ++i) {
       size_t blank;
       const std::string_view line = lines.Read(' ', &blank);

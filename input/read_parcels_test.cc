@@ -49,6 +49,7 @@ TEST_P(ReadParcelsTest, DistrictsAndMembership) {
       "12-45/3", "any", "3", "71 5.0 7.0", "72 6.0 7.0", " 73 6 8 ", "any",
       " 3 - 1", "", "\t2 ", "73 1 1", "74", "",           // blanks before "-" stay; no blank: ""
       "12345-2", "x", "1", "71 0 0", "x",                  // 4 or more characters: whole
+      " 12345-9", "x", "0", "x",                           // the same, once trimmed
       "no dash", "x", "0", "x",                            // no "-": 4 blanks
       "-5", "x", "-3", "x",                                // begins with "-"; negative count
       "12-46", "x", "$2", "72 x", "72 y"};                 // last record without its last line
@@ -66,7 +67,8 @@ TEST_P(ReadParcelsTest, DistrictsAndMembership) {
   std::vector<int32_t> offset = {0};
   for (const std::string& line : lines) offset.push_back(offset.back() + static_cast<int32_t>(line.size()) + 2);
   if (OneThread()) {
-    EXPECT_EQ(bar.positions, (std::vector<int32_t>{offset[0], offset[7], offset[13], offset[18], offset[22], offset[26]}));
+    EXPECT_EQ(bar.positions,
+              (std::vector<int32_t>{offset[0], offset[7], offset[13], offset[18], offset[22], offset[26], offset[30]}));
   }
 }
 
