@@ -25,6 +25,16 @@ void* AllocateLarge(size_t size) {
   return block;
 }
 
+void* AllocateZeroed(size_t size) {
+  if (size < kLargeSize) {
+    void* block = std::calloc(size == 0 ? 1 : size, 1);
+    if (block == nullptr) throw std::bad_alloc();
+    return block;
+  }
+  // Fresh pages from the system are zero.
+  return AllocateLarge(size);
+}
+
 void FreeLarge(void* block, size_t size) {
   if (size < kLargeSize) {
     std::free(block);

@@ -14,7 +14,9 @@ namespace zestawnica {
 
 // size bytes, aligned for any type. Throws std::bad_alloc.
 void* AllocateLarge(size_t size);
-// Gives back what AllocateLarge gave for size bytes.
+// AllocateLarge, the bytes all zero.
+void* AllocateZeroed(size_t size);
+// Gives back what AllocateLarge or AllocateZeroed gave for size bytes.
 void FreeLarge(void* block, size_t size);
 
 // A standard allocator over AllocateLarge.
@@ -50,6 +52,35 @@ struct UninitializedLargePageAllocator : LargePageAllocator<T> {
   void construct(U* place, Args&&... args) {
     ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);
   }
+};
+
+// A fixed array of zeros from the system, for a large table written
+// sparsely: pages never written are never touched. Movable, not copyable.
+template <typename T>
+class ZeroedLargeArray {
+ public:
+  ZeroedLargeArray() = default;
+  explicit ZeroedLargeArray(size_t count) : data_(static_cast<T*>(AllocateZeroed(count * sizeof(T)))), count_(count) {}
+  ZeroedLargeArray(ZeroedLargeArray&& other) noexcept : data_(other.data_), count_(other.count_) {
+    other.data_ = nullptr;
+    other.count_ = 0;
+  }
+  ZeroedLargeArray& operator=(ZeroedLargeArray&& other) noexcept {
+    std::swap(data_, other.data_);
+    std::swap(count_, other.count_);
+    return *this;
+  }
+  ~ZeroedLargeArray() {
+    if (data_ != nullptr) FreeLarge(data_, count_ * sizeof(T));
+  }
+
+  bool empty() const { return data_ == nullptr; }
+  T& operator[](size_t index) { return data_[index]; }
+  const T& operator[](size_t index) const { return data_[index]; }
+
+ private:
+  T* data_ = nullptr;
+  size_t count_ = 0;
 };
 
 template <typename T>

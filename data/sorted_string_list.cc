@@ -10,14 +10,8 @@
 namespace zestawnica {
 
 void KeyIndex::AddNumber(uint32_t value, uint32_t number) {
-  const uint32_t page = value >> kPageBits;
-  if (page >= number_pages_.size()) number_pages_.resize(page + 1);
-  std::unique_ptr<uint32_t[]>& numbers = number_pages_[page];
-  if (numbers == nullptr) {
-    numbers.reset(new uint32_t[kPageSize]);
-    std::fill(numbers.get(), numbers.get() + kPageSize, kAbsent);
-  }
-  numbers[value % kPageSize] = number;
+  if (numbers_.empty()) numbers_ = ZeroedLargeArray<uint32_t>(kNumberLimit);
+  numbers_[value] = number + 1;
 }
 
 void KeyIndex::PlaceSlot(const Slot& slot) {

@@ -22,9 +22,9 @@ namespace zestawnica {
 // added, with lookup by the collation's equality and the key order on
 // demand. Each key is found by the first of three ways that fits it:
 // - a decimal number below 2^22 without leading zeros (the usual point
-//   number) by its value, in pages of a direct table, which keeps keys
-//   met together close in memory; no other key equals such a number under
-//   the collation but through ignorable bytes, which the third way covers;
+//   number) by its value, in a direct table, of which only the parts that
+//   hold keys take memory; no other key equals such a number under the
+//   collation but through ignorable bytes, which the third way covers;
 // - any other printable ASCII key through a hash table of folded keys;
 // - every other key through a table of collator sort keys, which is built
 //   (for every key held) the first time such a key is met.
@@ -79,8 +79,6 @@ class KeyIndex {
     uint32_t hash;    // FastKey::hash
   };
 
-  static constexpr uint32_t kPageBits = 10;
-  static constexpr uint32_t kPageSize = 1u << kPageBits;
   static constexpr uint32_t kNumberLimit = 1u << 22;
   // Bytes reserved per key: a point number, with room to spare.
   static constexpr size_t kReservedKeySize = 8;
@@ -140,9 +138,8 @@ class KeyIndex {
 
   // The number of the number key of value, or kAbsent.
   uint32_t FindNumber(uint32_t value) const {
-    const uint32_t page = value >> kPageBits;
-    if (page >= number_pages_.size() || number_pages_[page] == nullptr) return kAbsent;
-    return number_pages_[page][value % kPageSize];
+    // An empty place holds 0, which gives kAbsent.
+    return numbers_.empty() ? kAbsent : numbers_[value] - 1;
   }
 
   // The number of the printable key equal to key, found by its fast form.
@@ -185,8 +182,9 @@ class KeyIndex {
   // Texts come from files of less than 2 GiB: 32 bits hold every end.
   UninitializedLargeVector<char> key_bytes_;
   UninitializedLargeVector<uint32_t> key_ends_;
-  // Pages of kPageSize numbers, by value; absent pages hold no key.
-  std::vector<std::unique_ptr<uint32_t[]>> number_pages_;
+  // The number + 1 of the number key of each value below kNumberLimit, 0
+  // where none is held; made with the first number key.
+  ZeroedLargeArray<uint32_t> numbers_;
   std::vector<Slot> fast_;  // open addressing; capacity a power of two
   uint32_t fast_count_ = 0;
   bool holds_slow_keys_ = false;
