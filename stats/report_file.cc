@@ -78,21 +78,31 @@ void ReportFile::WriteLine(std::initializer_list<std::string_view> pieces) {
 
 void ReportFile::WriteLines(std::string_view lines) {
   if (fd_ < 0) throw InOutError(kFileNotOpen);
-  buffer_.append(lines);
-  if (buffer_.size() >= kBufferSize) Flush();
+  if (buffer_.size() + lines.size() < kBufferSize) {
+    buffer_.append(lines);
+    return;
+  }
+  // Many lines go out as they are, behind what is buffered, rather than
+  // through a buffer grown to hold them.
+  Flush();
+  WriteAll(lines);
 }
 
 void ReportFile::Flush() {
+  WriteAll(buffer_);
+  buffer_.clear();
+}
+
+void ReportFile::WriteAll(std::string_view bytes) {
   size_t done = 0;
-  while (done < buffer_.size()) {
-    const ssize_t written = write_(fd_, buffer_.data() + done, buffer_.size() - done);
+  while (done < bytes.size()) {
+    const ssize_t written = write_(fd_, bytes.data() + done, bytes.size() - done);
     if (written < 0) {
       if (errno == EINTR) continue;
       Fail(errno);
     }
     done += static_cast<size_t>(written);
   }
-  buffer_.clear();
 }
 
 void ReportFile::Close() {

@@ -53,7 +53,10 @@ class ReportFile {
   void Close();
 
  private:
+  // Writes out and empties the buffer.
   void Flush();
+  // Writes bytes to the file. Throws InOutError when writing fails.
+  void WriteAll(std::string_view bytes);
   void Abandon();
   [[noreturn]] void Fail(int err);
 
