@@ -45,8 +45,9 @@ bool ReadFiles(WorkingData& data, FrontEnd& front_end, const std::string& parcel
   // The points file loads on a second thread while the parcels file, the
   // larger one, loads here. Large files take seconds to load: the bar
   // shows the parcels file's bytes read.
-  std::future<void> points_loaded =
-      std::async(std::launch::async, [&] { data.PointLines.Load(points_name, nullptr, LineStore::Index::kWhenFirstRead); });
+  std::future<void> points_loaded = std::async(std::launch::async, [&] {
+    data.PointLines.Load(points_name, nullptr, LineStore::Index::kWhenFirstRead);
+  });
   Progress progress(&front_end);
   progress.Show();
   // The parcels are only ever read in order.

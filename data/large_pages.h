@@ -60,7 +60,8 @@ template <typename T>
 class ZeroedLargeArray {
  public:
   ZeroedLargeArray() = default;
-  explicit ZeroedLargeArray(size_t count) : data_(static_cast<T*>(AllocateZeroed(count * sizeof(T)))), count_(count) {}
+  explicit ZeroedLargeArray(size_t count)
+      : data_(static_cast<T*>(AllocateZeroed(count * sizeof(T)))), count_(count) {}
   ZeroedLargeArray(ZeroedLargeArray&& other) noexcept : data_(other.data_), count_(other.count_) {
     other.data_ = nullptr;
     other.count_ = 0;

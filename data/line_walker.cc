@@ -32,7 +32,8 @@ size_t LineStartBehind(const LineStore& lines, size_t from) {
   const size_t line_break = bytes.find_first_of("\r\n", from);
   if (line_break == std::string_view::npos) return bytes.size();
   // A CR LF pair is one break.
-  const bool cr_lf = bytes[line_break] == '\r' && line_break + 1 < bytes.size() && bytes[line_break + 1] == '\n';
+  const bool cr_lf =
+      bytes[line_break] == '\r' && line_break + 1 < bytes.size() && bytes[line_break + 1] == '\n';
   return line_break + (cr_lf ? 2 : 1);
 }
 

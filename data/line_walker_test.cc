@@ -15,7 +15,8 @@ namespace {
 // gives, from a file and from bytes, and finds the blanks in them.
 TEST(LineWalkerTest, ReadsTheLinesTheIndexGives) {
   std::mt19937 random(99);
-  const std::string pieces[] = {"a", "0123456789abcdef0123", "\r\n", "\r", "\n", "\n\r", " ", "\xB3", "\t", "\x0C\x01"};
+  const std::string pieces[] = {"a", "0123456789abcdef0123", "\r\n", "\r",   "\n",
+                                "\n\r", " ",                    "\xB3", "\t", "\x0C\x01"};
   testing::TempDir dir;
   for (int round = 0; round < 300; ++round) {
     std::string text;

@@ -6,7 +6,6 @@
 #define ZESTAWNICA_DATA_SORTED_STRING_LIST_H_
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>

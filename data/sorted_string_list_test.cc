@@ -101,7 +101,9 @@ TEST(SortedStringListTest, NumbersAndLookalikes) {
       EXPECT_EQ(added, behind == "0123456789") << keys[i];
     }
   }
-  for (int i = 0; i < static_cast<int>(std::size(keys)); ++i) EXPECT_EQ(*from_lines.Find(keys[i]), i) << keys[i];
+  for (int i = 0; i < static_cast<int>(std::size(keys)); ++i) {
+    EXPECT_EQ(*from_lines.Find(keys[i]), i) << keys[i];
+  }
   EXPECT_EQ(*list.Find("1A"), 5);
   EXPECT_EQ(*list.Find("a12"), 11);
   EXPECT_EQ(list.Find("13"), nullptr);

@@ -9,7 +9,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   zestawnica::WorkingData data;
-  data.PointLines.LoadBytes(std::string_view(reinterpret_cast<const char*>(bytes), size));
+  // Loaded as a points file is: not looked at until read.
+  data.PointLines.LoadBytes(std::string_view(reinterpret_cast<const char*>(bytes), size),
+                            zestawnica::LineStore::Index::kWhenFirstRead);
   zestawnica::ReadCatalogue(data);
   if (data.LineCursor < 0 || data.LineCursor > data.PointLines.Count() + 2) __builtin_trap();
   for (int32_t position = 0; position < data.catalogue.Count(); ++position) {

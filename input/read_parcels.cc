@@ -34,8 +34,8 @@ std::string_view TextBefore(std::string_view line, char stop) {
 // line starts with the number and has more text right behind that blank:
 // trimming changes nothing before it.
 std::string_view PointNumber(std::string_view line, size_t blank) {
-  if (blank != std::string_view::npos && blank + 1 < line.size() && static_cast<unsigned char>(line[0]) > ' ' &&
-      static_cast<unsigned char>(line[blank + 1]) > ' ') {
+  if (blank != std::string_view::npos && blank + 1 < line.size() &&
+      static_cast<unsigned char>(line[0]) > ' ' && static_cast<unsigned char>(line[blank + 1]) > ' ') {
     return line.substr(0, blank);
   }
   return TextBefore(Trim(line), ' ');
@@ -45,7 +45,9 @@ std::string_view PointNumber(std::string_view line, size_t blank) {
 // at dash: the line's text before its first "-", once trimmed. The usual
 // header starts with the number: trimming changes nothing before the dash.
 std::string_view DistrictNumber(std::string_view line, size_t dash) {
-  if (dash != std::string_view::npos && static_cast<unsigned char>(line[0]) > ' ') return line.substr(0, dash);
+  if (dash != std::string_view::npos && static_cast<unsigned char>(line[0]) > ' ') {
+    return line.substr(0, dash);
+  }
   return TextBefore(Trim(line), '-');
 }
 
@@ -59,9 +61,10 @@ bool SameText(std::string_view a, std::string_view b) {
   return true;
 }
 
-// The point count of a count line: the number it holds once trimmed. The
-// usual count is one digit. Throws ConvertError for a line that holds no
-// whole number.
+// The point count of a count line, a line of the store (whose first byte
+// may be read even when it is empty): the number it holds once trimmed.
+// The usual count is one digit. Throws ConvertError for a line that holds
+// no whole number.
 int32_t PointCount(std::string_view line) {
   const unsigned digit = static_cast<unsigned char>(line.data()[0]) - '0';
   return line.size() == 1 && digit < 10 ? static_cast<int32_t>(digit) : StrToInt(Trim(line));

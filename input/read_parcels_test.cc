@@ -163,6 +163,20 @@ std::string Everything(Parcels& parcels) {
   return text;
 }
 
+// Everything a reading of bytes, loaded with index, can see, or its error.
+std::string Outcome(const std::string& bytes, LineStore::Index index, size_t parallel_from) {
+  LineStore store;
+  store.LoadBytes(bytes, index);
+  Parcels parcels;
+  Progress silent(nullptr);
+  try {
+    ReadParcels(store, parcels.districts, parcels.points, silent, parallel_from);
+  } catch (const Error& error) {
+    return std::string(error.what());
+  }
+  return Everything(parcels);
+}
+
 // Records in runs of districts, some of them first met in the second half,
 // with point numbers shared by neighbouring records, and a few that differ
 // only in letter case or leading zeros, shared across the whole file.
@@ -214,16 +228,7 @@ TEST(ReadParcelsGuessTest, MisleadingPointLinesAndErrorsInTheSecondPart) {
   auto outcome = [](const std::vector<std::string>& lines, size_t parallel_from) {
     std::string bytes;
     for (const std::string& line : lines) bytes += line + "\n";
-    LineStore store;
-    store.LoadBytes(bytes, LineStore::Index::kWhenFirstRead);
-    Parcels parcels;
-    Progress silent(nullptr);
-    try {
-      ReadParcels(store, parcels.districts, parcels.points, silent, parallel_from);
-    } catch (const Error& error) {
-      return std::string(error.what());
-    }
-    return Everything(parcels);
+    return Outcome(bytes, LineStore::Index::kWhenFirstRead, parallel_from);
   };
   std::vector<std::string> records;
   for (int record = 0; record < 200; ++record) {
@@ -250,18 +255,6 @@ TEST(ReadParcelsGuessTest, MisleadingPointLinesAndErrorsInTheSecondPart) {
 // find it as they go, with the same result, or error, as from the text
 // before it.
 TEST(ReadParcelsNulTest, ReadingStopsAtTheNulInEitherPart) {
-  auto outcome = [](const std::string& bytes, LineStore::Index index, size_t parallel_from) {
-    LineStore store;
-    store.LoadBytes(bytes, index);
-    Parcels parcels;
-    Progress silent(nullptr);
-    try {
-      ReadParcels(store, parcels.districts, parcels.points, silent, parallel_from);
-    } catch (const Error& error) {
-      return std::string(error.what());
-    }
-    return Everything(parcels);
-  };
   std::string bytes;
   for (int record = 0; record < 300; ++record) {
     bytes += std::to_string(record % 7) + "-1\r\nx\r\n2\r\n" + std::to_string(record) + " 0 0\r\n" +
@@ -275,9 +268,10 @@ TEST(ReadParcelsNulTest, ReadingStopsAtTheNulInEitherPart) {
     for (const size_t nul_line_start : {place, bytes.find('\n', place) + 1}) {
       const std::string cut = bytes.substr(0, nul_line_start);
       const std::string with_nul = cut + '\0' + bytes.substr(nul_line_start);
-      const std::string expected = outcome(cut, LineStore::Index::kWhenLoaded, kParallelParcelBytes);
-      EXPECT_EQ(outcome(with_nul, LineStore::Index::kWhenFirstRead, kParallelParcelBytes), expected) << nul_line_start;
-      EXPECT_EQ(outcome(with_nul, LineStore::Index::kWhenFirstRead, 1), expected) << nul_line_start;
+      const std::string expected = Outcome(cut, LineStore::Index::kWhenLoaded, kParallelParcelBytes);
+      EXPECT_EQ(Outcome(with_nul, LineStore::Index::kWhenFirstRead, kParallelParcelBytes), expected)
+          << nul_line_start;
+      EXPECT_EQ(Outcome(with_nul, LineStore::Index::kWhenFirstRead, 1), expected) << nul_line_start;
     }
   }
 }

@@ -301,14 +301,15 @@ void TallyPoints(WorkingData& data, const PointMembership& points, int32_t distr
   // passes the lines before the cursor to find where the records start.
   LineWalker lines(data.PointLines);
   lines.Skip(data.LineCursor);
-  if (lines.AtEnd()) return;
   const size_t size = data.PointLines.Bytes().size();
   progress.SetPosition(static_cast<int64_t>(lines.offset()));
   progress.SetMaximum(static_cast<int32_t>(size));
+  if (lines.AtEnd()) return;
   RecordReader reader(data.catalogue);
   ReportSink direct(reader, report);
   const size_t first = lines.offset();
-  const size_t middle = size - first < parallel_from ? size : LineStartBehind(data.PointLines, first + (size - first) / 2);
+  const size_t middle =
+      size - first < parallel_from ? size : LineStartBehind(data.PointLines, first + (size - first) / 2);
   if (middle == size) {
     lines = TallyRange(lines, size, points, reader, direct, progress);
     data.LineCursor = static_cast<int32_t>(lines.position());
@@ -323,7 +324,8 @@ void TallyPoints(WorkingData& data, const PointMembership& points, int32_t distr
   std::future<void> second_half = std::async(std::launch::async, [&] {
     RecordReader side_reader(data.catalogue);
     Progress silent(nullptr);
-    second_lines = TallyRange(LineWalker(data.PointLines, middle), size, points, side_reader, side, silent).position();
+    const LineWalker end = TallyRange(LineWalker(data.PointLines, middle), size, points, side_reader, side, silent);
+    second_lines = end.position();
   });
   progress.SetMaximum(static_cast<int32_t>(middle));
   lines = TallyRange(lines, middle, points, reader, direct, progress);
