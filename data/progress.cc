@@ -19,6 +19,12 @@ void Progress::SetMaximum(int32_t maximum) {
 
 void Progress::Rescale() {
   step_ = std::max<int64_t>(1, (static_cast<int64_t>(maximum_) - minimum_) / 1000);
+  if (bar_ == nullptr) {
+    // Without a bar no position is passed on: SetPosition costs a compare.
+    next_ = std::numeric_limits<int64_t>::max();
+    shown_ = std::numeric_limits<int64_t>::min();
+    return;
+  }
   // The next position reported is shown, whatever it is.
   next_ = std::numeric_limits<int64_t>::min();
 }

@@ -23,7 +23,7 @@ class ProgressBar {
 class Progress {
  public:
   // Reports to bar, which must outlive this object; nullptr reports nothing.
-  explicit Progress(ProgressBar* bar) : bar_(bar) {}
+  explicit Progress(ProgressBar* bar) : bar_(bar) { Rescale(); }
   Progress(const Progress&) = delete;
   Progress& operator=(const Progress&) = delete;
 
