@@ -94,11 +94,7 @@ class NoStarts {
  public:
   static constexpr bool kKeepsAll = false;
 
-  NoStarts() = default;
   explicit NoStarts(size_t) {}
-
-  void Reserve(size_t) {}
-  void Append(const NoStarts&) {}
 };
 
 // Gives starts the starts of the lines behind the line breaks of d from
