@@ -7,8 +7,8 @@
 
 #include "app/commands.h"
 #include "app/front_end.h"
-#include "funkcje/cp1250.h"
-#include "stats/report.h"
+#include "text/cp1250.h"
+#include "report/report.h"
 
 namespace zestawnica {
 

@@ -2,11 +2,11 @@
 
 #include <future>
 
-#include "input/read_catalogue.h"
-#include "input/read_parcels.h"
-#include "stats/report.h"
-#include "stats/report_file.h"
-#include "stats/tally.h"
+#include "catalogue/read_catalogue.h"
+#include "parcels/read_parcels.h"
+#include "report/report.h"
+#include "report/report_file.h"
+#include "tally/tally.h"
 
 namespace zestawnica {
 
@@ -46,12 +46,12 @@ bool ReadFiles(WorkingData& data, FrontEnd& front_end, const std::string& parcel
   // larger one, loads here. Large files take seconds to load: the bar
   // shows the parcels file's bytes read.
   std::future<void> points_loaded = std::async(std::launch::async, [&] {
-    data.PointLines.Load(points_name, nullptr, LineStore::Index::kWhenFirstRead);
+    data.point_lines.Load(points_name, nullptr, LineStore::Index::kWhenFirstRead);
   });
   Progress progress(&front_end);
   progress.Show();
   // The parcels are only ever read in order.
-  bool loaded = LoadLines(data.ParcelLines, front_end, parcels_name, progress,
+  bool loaded = LoadLines(data.parcel_lines, front_end, parcels_name, progress,
                           LineStore::Index::kWhenFirstRead);
   progress.Hide();
   try {
@@ -62,7 +62,7 @@ bool ReadFiles(WorkingData& data, FrontEnd& front_end, const std::string& parcel
     loaded = false;
   }
   if (!loaded) {
-    data.PointLines.Clear();
+    data.point_lines.Clear();
     return false;
   }
   ReadCatalogue(data, [&] { front_end.ShowCatalogue(data.catalogue); });
@@ -70,7 +70,7 @@ bool ReadFiles(WorkingData& data, FrontEnd& front_end, const std::string& parcel
 }
 
 void RunStatistics(WorkingData& data, FrontEnd& front_end, const ReportTarget& target) {
-  const int32_t first_record = data.LineCursor;
+  const int32_t first_record = data.line_cursor;
   DistrictIndex districts;
   PointMembership points;
   Progress progress(&front_end);
@@ -78,8 +78,8 @@ void RunStatistics(WorkingData& data, FrontEnd& front_end, const ReportTarget& t
   try {
     progress.Show();
     progress.SetMinimum(0);
-    progress.SetMaximum(static_cast<int32_t>(data.ParcelLines.Bytes().size()));
-    ReadParcels(data.ParcelLines, districts, points, progress);
+    progress.SetMaximum(static_cast<int32_t>(data.parcel_lines.Bytes().size()));
+    ReadParcels(data.parcel_lines, districts, points, progress);
     ResetCounts(data.catalogue, districts.Count());
     OpenReport(report, target);
     TallyPoints(data, points, districts.Count(), report, progress);
@@ -93,7 +93,7 @@ void RunStatistics(WorkingData& data, FrontEnd& front_end, const ReportTarget& t
     report.Close();
     released.get();
   } catch (...) {
-    data.LineCursor = first_record;
+    data.line_cursor = first_record;
     throw;
   }
   front_end.ShowMessage("Wynik zapisałem do pliku " + target.shown_name,

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/front_end.h"
-#include "data/working_data.h"
+#include "app/working_data.h"
 
 namespace zestawnica {
 

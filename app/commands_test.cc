@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "stats/report.h"
+#include "report/report.h"
 #include "test_support.h"
 
 namespace zestawnica {
@@ -48,7 +48,7 @@ TEST_F(CommandsTest, WorkedExamplesByteForByte) {
     EXPECT_EQ(front_end.messages[0].text, "Wynik zapisałem do pliku wkz_zestawnica.txt");
     EXPECT_EQ(front_end.messages[0].icon, FrontEnd::Icon::kInformation);
     EXPECT_EQ(front_end.exit_code, 0);
-    EXPECT_EQ(data.PointLines.Count(), 0) << "released";
+    EXPECT_EQ(data.point_lines.Count(), 0) << "released";
   }
 }
 
@@ -86,7 +86,7 @@ TEST_F(CommandsTest, LoadFailureNamesTheFileAndStopsThere) {
   ASSERT_EQ(front_end.messages.size(), 1u);
   EXPECT_EQ(front_end.messages[0].text, "Błąd przy otwarciu pliku ! \r\n" + missing);
   EXPECT_EQ(front_end.messages[0].icon, FrontEnd::Icon::kError);
-  EXPECT_EQ(data.PointLines.Count(), 0) << "nothing of the points file is kept";
+  EXPECT_EQ(data.point_lines.Count(), 0) << "nothing of the points file is kept";
   EXPECT_TRUE(front_end.shown_rows.empty());
 
   // Both missing: the parcels file, read first, is the one told.
@@ -106,7 +106,7 @@ TEST_F(CommandsTest, FailedRunKeepsTheEarlierReportAndCanBeRepeated) {
   ASSERT_TRUE(Read("report_example"));
   TickByName("ZNAK");
   testing::WriteWholeFile(ReportPathIn(dir.path()), "earlier");
-  const int32_t first_record = data.LineCursor;
+  const int32_t first_record = data.line_cursor;
 
   // The report cannot be written where a folder stands in its way.
   const ReportTarget blocked{dir.File("folder/wkz_zestawnica.txt"), -1, "wkz_zestawnica.txt"};
@@ -114,7 +114,7 @@ TEST_F(CommandsTest, FailedRunKeepsTheEarlierReportAndCanBeRepeated) {
   EXPECT_THROW(RunStatistics(data, front_end, blocked), InOutError);
   EXPECT_TRUE(front_end.messages.empty()) << "no report announced";
   EXPECT_FALSE(front_end.exit_code.has_value());
-  EXPECT_EQ(data.LineCursor, first_record);
+  EXPECT_EQ(data.line_cursor, first_record);
 
   // A second run counts everything again.
   RunStatistics(data, front_end, Target());

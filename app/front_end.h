@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "data/progress.h"
-#include "data/working_data.h"
-#include "funkcje/error.h"
+#include "load/progress.h"
+#include "app/working_data.h"
+#include "text/error.h"
 
 namespace zestawnica {
 

@@ -12,9 +12,9 @@
 #include "app/check_list_box.h"
 #include "app/commands.h"
 #include "app/file_name_edit.h"
-#include "funkcje/cp1250.h"
-#include "funkcje/text.h"
-#include "stats/report.h"
+#include "text/cp1250.h"
+#include "text/text.h"
+#include "report/report.h"
 
 namespace zestawnica {
 
@@ -27,8 +27,8 @@ class HandlerEvent : public QEvent {
     static const QEvent::Type kind = static_cast<QEvent::Type>(QEvent::registerEventType());
     return kind;
   }
-  explicit HandlerEvent(void (TForm1::*handler)()) : QEvent(Kind()), handler(handler) {}
-  void (TForm1::*handler)();
+  explicit HandlerEvent(void (MainWindow::*handler)()) : QEvent(Kind()), handler(handler) {}
+  void (MainWindow::*handler)();
 };
 
 QString FromCp1250(const std::string& bytes) { return QString::fromStdString(Cp1250ToUtf8(bytes)); }
@@ -41,7 +41,7 @@ std::string LoadName(const FileNameEdit* field) {
 
 }  // namespace
 
-TForm1::TForm1(WorkingData& data, const QString& program_path, QWidget* parent)
+MainWindow::MainWindow(WorkingData& data, const QString& program_path, QWidget* parent)
     : QWidget(parent), data_(data) {
   setWindowTitle("Statystyka");
   QFont font("Sans Serif");
@@ -51,71 +51,71 @@ TForm1::TForm1(WorkingData& data, const QString& program_path, QWidget* parent)
   setBackgroundRole(QPalette::Button);
   setAutoFillBackground(true);
 
-  Panel1 = new QFrame(this);
-  Panel1->setFixedHeight(124);
-  Panel1->setFrameShape(QFrame::Panel);
-  Panel1->setFrameShadow(QFrame::Raised);
+  panel = new QFrame(this);
+  panel->setFixedHeight(124);
+  panel->setFrameShape(QFrame::Panel);
+  panel->setFrameShadow(QFrame::Raised);
 
   QFont bold = font;
   bold.setBold(true);
-  Label1 = new QLabel("Działki :", Panel1);
-  Label1->setGeometry(10, 7, 49, 13);
-  Label1->setFont(bold);
-  Label2 = new QLabel("Punkty :", Panel1);
-  Label2->setGeometry(10, 33, 48, 13);
-  Label2->setFont(bold);
+  parcelsLabel = new QLabel("Działki :", panel);
+  parcelsLabel->setGeometry(10, 7, 49, 13);
+  parcelsLabel->setFont(bold);
+  pointsLabel = new QLabel("Punkty :", panel);
+  pointsLabel->setGeometry(10, 33, 48, 13);
+  pointsLabel->setFont(bold);
 
-  fnd = new FileNameEdit(Panel1);
-  fnd->setGeometry(60, 5, 300, 21);
-  fnd->setText("Dzialki.edz");
-  fnp = new FileNameEdit(Panel1);
-  fnp->setGeometry(60, 31, 300, 21);
-  fnp->setText("Punkty.acs");
+  parcelsField = new FileNameEdit(panel);
+  parcelsField->setGeometry(60, 5, 300, 21);
+  parcelsField->setText("Dzialki.edz");
+  pointsField = new FileNameEdit(panel);
+  pointsField->setGeometry(60, 31, 300, 21);
+  pointsField->setText("Punkty.acs");
 
-  BitBtn2 = new QPushButton("Czytaj", Panel1);
-  BitBtn2->setGeometry(372, 31, 75, 21);
-  BitBtn1 = new QPushButton("Statystyka", Panel1);
-  BitBtn1->setGeometry(460, 31, 75, 21);
-  BitBtn1->setEnabled(false);
+  readButton = new QPushButton("Czytaj", panel);
+  readButton->setGeometry(372, 31, 75, 21);
+  statisticsButton = new QPushButton("Statystyka", panel);
+  statisticsButton->setGeometry(460, 31, 75, 21);
+  statisticsButton->setEnabled(false);
 
-  pg = new QProgressBar(Panel1);
-  pg->setGeometry(12, 83, 525, 17);
-  pg->setRange(0, 100);
-  pg->setTextVisible(false);
-  pg->hide();
+  progressBar = new QProgressBar(panel);
+  progressBar->setGeometry(12, 83, 525, 17);
+  progressBar->setRange(0, 100);
+  progressBar->setTextVisible(false);
+  progressBar->hide();
 
-  cb = new CheckListBox(this);
-  cb->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+  attributeList = new CheckListBox(this);
+  attributeList->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  layout->addWidget(Panel1);
-  layout->addWidget(cb);
+  layout->addWidget(panel);
+  layout->addWidget(attributeList);
 
-  setTabOrder(fnd, fnp);
-  setTabOrder(fnp, BitBtn1);
-  setTabOrder(BitBtn1, BitBtn2);
-  setTabOrder(BitBtn2, cb);
+  setTabOrder(parcelsField, pointsField);
+  setTabOrder(pointsField, statisticsButton);
+  setTabOrder(statisticsButton, readButton);
+  setTabOrder(readButton, attributeList);
 
   // The designed outer size is 589 x 158 with a frame of 4-pixel borders
   // and a 30-pixel caption: a client area of 581 x 124, all panel.
   move(582, 191);
   resize(581, 124);
 
-  connect(BitBtn2, &QPushButton::clicked, this, [this] { Dispatch(&TForm1::BitBtn2Click); });
-  connect(BitBtn1, &QPushButton::clicked, this, [this] { Dispatch(&TForm1::BitBtn1Click); });
-  connect(cb, &CheckListBox::clickCheck, this, [this] { Dispatch(&TForm1::cbClickCheck); });
+  connect(readButton, &QPushButton::clicked, this, [this] { Dispatch(&MainWindow::onReadClicked); });
+  connect(statisticsButton, &QPushButton::clicked, this, [this] { Dispatch(&MainWindow::onStatisticsClicked); });
+  connect(attributeList, &CheckListBox::clickCheck, this, [this] { Dispatch(&MainWindow::onAttributeToggled); });
 
-  FormCreate(program_path);
+  SetProgramFolder(program_path);
 }
 
-void TForm1::Dispatch(void (TForm1::*handler)()) {
+void MainWindow::Dispatch(void (MainWindow::*handler)()) {
   HandlerEvent event(handler);
   QCoreApplication::sendEvent(this, &event);
 }
 
-bool TForm1::event(QEvent* event) {
+bool MainWindow::event(QEvent* event) {
   if (event->type() == HandlerEvent::Kind()) {
     (this->*static_cast<HandlerEvent*>(event)->handler)();
     return true;
@@ -123,63 +123,63 @@ bool TForm1::event(QEvent* event) {
   return QWidget::event(event);
 }
 
-void TForm1::FormCreate(const QString& program_path) {
-  data_.ProgramDir = ProgramDirOf(program_path.toStdString());
-  fnd->SetInitialDir(QString::fromStdString(data_.ProgramDir));
-  fnp->SetInitialDir(QString::fromStdString(data_.ProgramDir));
+void MainWindow::SetProgramFolder(const QString& program_path) {
+  data_.program_dir = ProgramDirOf(program_path.toStdString());
+  parcelsField->SetInitialDir(QString::fromStdString(data_.program_dir));
+  pointsField->SetInitialDir(QString::fromStdString(data_.program_dir));
 }
 
-void TForm1::BitBtn2Click() {
+void MainWindow::onReadClicked() {
   // "Statystyka" goes off either way: after a file that could not be
   // loaded the rows' dictionaries are released, and until a reading
   // succeeds nothing may reach them; after a reading every row is unticked.
-  reading_valid_ = ReadFiles(data_, *this, LoadName(fnd), LoadName(fnp));
-  BitBtn1->setEnabled(false);
+  reading_valid_ = ReadFiles(data_, *this, LoadName(parcelsField), LoadName(pointsField));
+  statisticsButton->setEnabled(false);
 }
 
-void TForm1::BitBtn1Click() {
+void MainWindow::onStatisticsClicked() {
   RunStatistics(data_, *this,
-                ReportTarget{ReportPathIn(data_.ProgramDir), -1, std::string(kReportName)});
+                ReportTarget{ReportPathIn(data_.program_dir), -1, std::string(kReportName)});
 }
 
-void TForm1::cbClickCheck() {
-  for (int row = 0; row < cb->RowCount() && row < data_.catalogue.Count(); ++row) {
-    data_.catalogue.entry(row).ticked = cb->IsTicked(row);
+void MainWindow::onAttributeToggled() {
+  for (int row = 0; row < attributeList->RowCount() && row < data_.catalogue.Count(); ++row) {
+    data_.catalogue.entry(row).ticked = attributeList->IsTicked(row);
   }
   const bool any_ticked = reading_valid_ && data_.catalogue.AnyTicked();
-  if (any_ticked != BitBtn1->isEnabled()) BitBtn1->setEnabled(any_ticked);
+  if (any_ticked != statisticsButton->isEnabled()) statisticsButton->setEnabled(any_ticked);
 }
 
-void TForm1::ShowProgress() { pg->show(); }
+void MainWindow::ShowProgress() { progressBar->show(); }
 
-void TForm1::HideProgress() { pg->hide(); }
+void MainWindow::HideProgress() { progressBar->hide(); }
 
-void TForm1::SetProgressMinimum(int32_t minimum) { pg->setMinimum(minimum); }
+void MainWindow::SetProgressMinimum(int32_t minimum) { progressBar->setMinimum(minimum); }
 
-void TForm1::SetProgressMaximum(int32_t maximum) { pg->setMaximum(maximum); }
+void MainWindow::SetProgressMaximum(int32_t maximum) { progressBar->setMaximum(maximum); }
 
-void TForm1::SetProgressPosition(int32_t position) { pg->setValue(position); }
+void MainWindow::SetProgressPosition(int32_t position) { progressBar->setValue(position); }
 
-void TForm1::ShowCatalogue(const Catalogue& catalogue) {
-  cb->Clear();
+void MainWindow::ShowCatalogue(const Catalogue& catalogue) {
+  attributeList->Clear();
   for (int32_t position = 0; position < catalogue.Count(); ++position) {
     const AttributeEntry& entry = catalogue.entry(position);
-    cb->SetRowEnabled(cb->AddRow(FromCp1250(entry.name)), entry.enabled);
+    attributeList->SetRowEnabled(attributeList->AddRow(FromCp1250(entry.name)), entry.enabled);
   }
-  resize(width(), height() + cb->RowCount() * (cb->RowHeight() + 1));
+  resize(width(), height() + attributeList->RowCount() * (attributeList->RowHeight() + 1));
 }
 
-void TForm1::ShowMessage(const std::string& text, Icon icon) {
+void MainWindow::ShowMessage(const std::string& text, Icon icon) {
   QMessageBox box(icon == Icon::kError ? QMessageBox::Critical : QMessageBox::Information,
                   "Komunikat", QString::fromStdString(text), QMessageBox::Ok, this);
   box.setWindowModality(Qt::ApplicationModal);
   box.exec();
 }
 
-void TForm1::ShowLoadError(const std::string& text, const LoadError&) {
+void MainWindow::ShowLoadError(const std::string& text, const LoadError&) {
   ShowMessage(text, Icon::kError);
 }
 
-void TForm1::EndProgram(int code) { emit programEnded(code); }
+void MainWindow::EndProgram(int code) { emit programEnded(code); }
 
 }  // namespace zestawnica

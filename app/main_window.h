@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "app/front_end.h"
-#include "data/working_data.h"
+#include "app/working_data.h"
 
 class QFrame;
 class QLabel;
@@ -19,23 +19,23 @@ namespace zestawnica {
 class CheckListBox;
 class FileNameEdit;
 
-class TForm1 : public QWidget, public FrontEnd {
+class MainWindow : public QWidget, public FrontEnd {
   Q_OBJECT
 
  public:
   // A window over data, which must outlive it; program_path is the full
   // name of the program file, whose folder receives the report.
-  TForm1(WorkingData& data, const QString& program_path, QWidget* parent = nullptr);
+  MainWindow(WorkingData& data, const QString& program_path, QWidget* parent = nullptr);
 
-  QFrame* Panel1;
-  QLabel* Label1;
-  QLabel* Label2;
-  FileNameEdit* fnd;
-  FileNameEdit* fnp;
-  QPushButton* BitBtn2;
-  QPushButton* BitBtn1;
-  QProgressBar* pg;
-  CheckListBox* cb;
+  QFrame* panel;
+  QLabel* parcelsLabel;
+  QLabel* pointsLabel;
+  FileNameEdit* parcelsField;
+  FileNameEdit* pointsField;
+  QPushButton* readButton;
+  QPushButton* statisticsButton;
+  QProgressBar* progressBar;
+  CheckListBox* attributeList;
 
   // FrontEnd.
   void ShowProgress() override;
@@ -56,15 +56,15 @@ class TForm1 : public QWidget, public FrontEnd {
   bool event(QEvent* event) override;
 
  private:
-  void FormCreate(const QString& program_path);
-  void BitBtn2Click();
-  void BitBtn1Click();
-  void cbClickCheck();
+  void SetProgramFolder(const QString& program_path);
+  void onReadClicked();
+  void onStatisticsClicked();
+  void onAttributeToggled();
 
   // Runs handler as an event of this window, so that an error leaving it
   // reaches the application's event dispatch without crossing Qt's signal
   // machinery.
-  void Dispatch(void (TForm1::*handler)());
+  void Dispatch(void (MainWindow::*handler)());
 
   WorkingData& data_;
   bool reading_valid_ = false;  // the last "Czytaj" read both files

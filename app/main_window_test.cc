@@ -46,22 +46,22 @@ class MainWindowTest : public QObject {
     timer->start(10);
   }
 
-  void Read() { QTest::mouseClick(window_->BitBtn2, Qt::LeftButton); }
+  void Read() { QTest::mouseClick(window_->readButton, Qt::LeftButton); }
 
   // Makes row current and presses key on the list.
   void KeyOnRow(int row, Qt::Key key) {
-    window_->cb->setCurrentRow(row);
-    QTest::keyClick(window_->cb, key);
+    window_->attributeList->setCurrentRow(row);
+    QTest::keyClick(window_->attributeList, key);
   }
 
   void KeyText(const char* text) {
     QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromLatin1(text));
-    QApplication::sendEvent(window_->cb, &press);
+    QApplication::sendEvent(window_->attributeList, &press);
   }
 
   std::unique_ptr<testing::TempDir> dir_;
   std::unique_ptr<WorkingData> data_;
-  std::unique_ptr<TForm1> window_;
+  std::unique_ptr<MainWindow> window_;
   QString old_current_;
 
  private slots:
@@ -77,7 +77,7 @@ class MainWindowTest : public QObject {
     old_current_ = QDir::currentPath();
     QDir::setCurrent(QString::fromStdString(dir_->path().string()));
     data_ = std::make_unique<WorkingData>();
-    window_ = std::make_unique<TForm1>(*data_, QString::fromStdString(dir_->File("zestawnica")));
+    window_ = std::make_unique<MainWindow>(*data_, QString::fromStdString(dir_->File("zestawnica")));
     window_->show();
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
   }
@@ -93,64 +93,64 @@ class MainWindowTest : public QObject {
     QCOMPARE(window_->windowTitle(), QString("Statystyka"));
     QCOMPARE(window_->pos(), QPoint(582, 191));
     QCOMPARE(window_->size(), QSize(581, 124));
-    QCOMPARE(window_->cb->height(), 0);
-    QCOMPARE(window_->cb->RowCount(), 0);
-    QVERIFY(!window_->BitBtn1->isEnabled());
-    QVERIFY(window_->BitBtn2->isEnabled());
-    QVERIFY(window_->pg->isHidden());
-    QCOMPARE(window_->Label1->text(), QString("Działki :"));
-    QCOMPARE(window_->Label2->text(), QString("Punkty :"));
-    QCOMPARE(window_->fnd->text(), QString("Dzialki.edz"));
-    QCOMPARE(window_->fnp->text(), QString("Punkty.acs"));
-    QCOMPARE(window_->BitBtn1->geometry(), QRect(460, 31, 75, 21));
-    QCOMPARE(window_->fnd->initial_dir(), QString::fromStdString(dir_->path().string()));
-    QCOMPARE(QString::fromStdString(data_->ProgramDir), QString::fromStdString(dir_->path().string()));
+    QCOMPARE(window_->attributeList->height(), 0);
+    QCOMPARE(window_->attributeList->RowCount(), 0);
+    QVERIFY(!window_->statisticsButton->isEnabled());
+    QVERIFY(window_->readButton->isEnabled());
+    QVERIFY(window_->progressBar->isHidden());
+    QCOMPARE(window_->parcelsLabel->text(), QString("Działki :"));
+    QCOMPARE(window_->pointsLabel->text(), QString("Punkty :"));
+    QCOMPARE(window_->parcelsField->text(), QString("Dzialki.edz"));
+    QCOMPARE(window_->pointsField->text(), QString("Punkty.acs"));
+    QCOMPARE(window_->statisticsButton->geometry(), QRect(460, 31, 75, 21));
+    QCOMPARE(window_->parcelsField->initial_dir(), QString::fromStdString(dir_->path().string()));
+    QCOMPARE(QString::fromStdString(data_->program_dir), QString::fromStdString(dir_->path().string()));
   }
 
   void readListsRowsAndGrowsEveryTime() {
-    QSignalSpy ticks(window_->cb, &CheckListBox::clickCheck);
+    QSignalSpy ticks(window_->attributeList, &CheckListBox::clickCheck);
     Read();
-    QCOMPARE(window_->cb->RowCount(), 2);
-    QCOMPARE(window_->cb->item(0)->text(), QString("NR"));
-    QVERIFY(!window_->cb->IsRowEnabled(0));
-    QVERIFY(window_->cb->IsRowEnabled(1));
-    const int row = window_->cb->RowHeight() + 1;
+    QCOMPARE(window_->attributeList->RowCount(), 2);
+    QCOMPARE(window_->attributeList->item(0)->text(), QString("NR"));
+    QVERIFY(!window_->attributeList->IsRowEnabled(0));
+    QVERIFY(window_->attributeList->IsRowEnabled(1));
+    const int row = window_->attributeList->RowHeight() + 1;
     QVERIFY(row > 1);
     QCOMPARE(window_->height(), 124 + 2 * row);
-    QCOMPARE(window_->cb->height(), 2 * row);
+    QCOMPARE(window_->attributeList->height(), 2 * row);
     Read();
     QCOMPARE(window_->height(), 124 + 4 * row);
     QCOMPARE(ticks.count(), 0);  // the program's own changes raise nothing
-    QVERIFY(window_->pg->isHidden());  // shown while the files load only
-    QVERIFY(!window_->BitBtn1->isEnabled());
+    QVERIFY(window_->progressBar->isHidden());  // shown while the files load only
+    QVERIFY(!window_->statisticsButton->isEnabled());
   }
 
   void tickingSwitchesStatystyka() {
     Read();
-    QSignalSpy ticks(window_->cb, &CheckListBox::clickCheck);
+    QSignalSpy ticks(window_->attributeList, &CheckListBox::clickCheck);
     KeyOnRow(1, Qt::Key_Space);
-    QVERIFY(window_->cb->IsTicked(1));
-    QVERIFY(window_->BitBtn1->isEnabled());
+    QVERIFY(window_->attributeList->IsTicked(1));
+    QVERIFY(window_->statisticsButton->isEnabled());
     QVERIFY(data_->catalogue.entry(1).ticked);
     KeyOnRow(1, Qt::Key_Space);
-    QVERIFY(!window_->BitBtn1->isEnabled());
+    QVERIFY(!window_->statisticsButton->isEnabled());
     KeyOnRow(0, Qt::Key_Space);  // a disabled row cannot be ticked
-    QVERIFY(!window_->cb->IsTicked(0));
+    QVERIFY(!window_->attributeList->IsTicked(0));
     KeyText("+");
-    QVERIFY(window_->cb->IsTicked(1));
-    QVERIFY(!window_->cb->IsTicked(0));
-    QVERIFY(window_->BitBtn1->isEnabled());
+    QVERIFY(window_->attributeList->IsTicked(1));
+    QVERIFY(!window_->attributeList->IsTicked(0));
+    QVERIFY(window_->statisticsButton->isEnabled());
     KeyText("-");
-    QVERIFY(!window_->cb->IsTicked(1));
-    QVERIFY(!window_->BitBtn1->isEnabled());
+    QVERIFY(!window_->attributeList->IsTicked(1));
+    QVERIFY(!window_->statisticsButton->isEnabled());
     QCOMPARE(ticks.count(), 4);  // once per change by the user
   }
 
   void loadErrorNamesTheFileWithoutQuotes() {
     Read();
     KeyOnRow(1, Qt::Key_Space);
-    QVERIFY(window_->BitBtn1->isEnabled());
-    window_->fnd->setText("\"no such.edz\"");
+    QVERIFY(window_->statisticsButton->isEnabled());
+    window_->parcelsField->setText("\"no such.edz\"");
     Box box;
     CloseNextBox(&box);
     Read();
@@ -158,26 +158,26 @@ class MainWindowTest : public QObject {
     QCOMPARE(box.title, QString("Komunikat"));
     QCOMPARE(box.text, QString("Błąd przy otwarciu pliku ! \r\nno such.edz"));
     QCOMPARE(box.icon, QMessageBox::Critical);
-    QVERIFY(!window_->BitBtn1->isEnabled());  // the rows' dictionaries are gone
+    QVERIFY(!window_->statisticsButton->isEnabled());  // the rows' dictionaries are gone
     KeyOnRow(1, Qt::Key_Space);
     KeyOnRow(1, Qt::Key_Space);
-    QVERIFY(!window_->BitBtn1->isEnabled());
+    QVERIFY(!window_->statisticsButton->isEnabled());
   }
 
   void statystykaWritesTheReportAndEnds() {
     Read();
     KeyOnRow(1, Qt::Key_Space);
-    QSignalSpy ended(window_.get(), &TForm1::programEnded);
+    QSignalSpy ended(window_.get(), &MainWindow::programEnded);
     Box box;
     CloseNextBox(&box);
-    QTest::mouseClick(window_->BitBtn1, Qt::LeftButton);
+    QTest::mouseClick(window_->statisticsButton, Qt::LeftButton);
     QCOMPARE(box.text, QString("Wynik zapisałem do pliku wkz_zestawnica.txt"));
     QCOMPARE(box.title, QString("Komunikat"));
     QCOMPARE(box.icon, QMessageBox::Information);
     QCOMPARE(ended.count(), 1);
     QCOMPARE(ended.at(0).at(0).toInt(), 0);
-    QVERIFY(window_->pg->isVisible());
-    QCOMPARE(window_->pg->maximum(),  // the bytes of the points file
+    QVERIFY(window_->progressBar->isVisible());
+    QCOMPARE(window_->progressBar->maximum(),  // the bytes of the points file
              static_cast<int>(testing::ReadWholeFile(testing::Fixture("report_example/Punkty.acs")).size()));
     QCOMPARE(testing::ReadWholeFile(dir_->File("wkz_zestawnica.txt")),
              testing::ReadWholeFile(testing::Fixture("report_example/wkz_zestawnica.txt")));
@@ -187,21 +187,21 @@ class MainWindowTest : public QObject {
     Read();
     KeyOnRow(1, Qt::Key_Space);
     QDir(QString::fromStdString(dir_->path().string())).mkdir("wkz_zestawnica.txt");
-    QSignalSpy ended(window_.get(), &TForm1::programEnded);
+    QSignalSpy ended(window_.get(), &MainWindow::programEnded);
     Box box;
     CloseNextBox(&box);
-    QTest::mouseClick(window_->BitBtn1, Qt::LeftButton);
+    QTest::mouseClick(window_->statisticsButton, Qt::LeftButton);
     QCOMPARE(box.text, QString("File access denied."));
     QCOMPARE(box.title, ApplicationTitle(QCoreApplication::applicationFilePath()));
     QCOMPARE(box.icon, QMessageBox::Critical);
     QCOMPARE(ended.count(), 0);
-    QVERIFY(window_->BitBtn1->isEnabled());
+    QVERIFY(window_->statisticsButton->isEnabled());
 
     // Mended, the second run counts everything.
     QDir(QString::fromStdString(dir_->path().string())).rmdir("wkz_zestawnica.txt");
     Box second;
     CloseNextBox(&second);
-    QTest::mouseClick(window_->BitBtn1, Qt::LeftButton);
+    QTest::mouseClick(window_->statisticsButton, Qt::LeftButton);
     QCOMPARE(second.icon, QMessageBox::Information);
     QCOMPARE(testing::ReadWholeFile(dir_->File("wkz_zestawnica.txt")),
              testing::ReadWholeFile(testing::Fixture("report_example/wkz_zestawnica.txt")));

@@ -4,16 +4,16 @@
 #include <cstdint>
 #include <string_view>
 
-#include "data/working_data.h"
-#include "input/read_catalogue.h"
+#include "app/working_data.h"
+#include "catalogue/read_catalogue.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   zestawnica::WorkingData data;
   // Loaded as a points file is: not looked at until read.
-  data.PointLines.LoadBytes(std::string_view(reinterpret_cast<const char*>(bytes), size),
+  data.point_lines.LoadBytes(std::string_view(reinterpret_cast<const char*>(bytes), size),
                             zestawnica::LineStore::Index::kWhenFirstRead);
   zestawnica::ReadCatalogue(data);
-  if (data.LineCursor < 0 || data.LineCursor > data.PointLines.Count() + 2) __builtin_trap();
+  if (data.line_cursor < 0 || data.line_cursor > data.point_lines.Count() + 2) __builtin_trap();
   for (int32_t position = 0; position < data.catalogue.Count(); ++position) {
     const zestawnica::CodeDictionary* dictionary = data.catalogue.entry(position).dictionary.get();
     if (dictionary == nullptr) continue;

@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "data/collation.h"
-#include "data/working_data.h"
-#include "funkcje/error.h"
-#include "input/read_parcels.h"
+#include "keys/collation.h"
+#include "app/working_data.h"
+#include "text/error.h"
+#include "parcels/read_parcels.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ std::string Outcome(const zestawnica::LineStore& lines, size_t parallel_from) {
     district_keys[index] = key;
   });
   std::vector<std::pair<std::string, std::string>> lists;
-  points.ForEach([&](std::string_view key, const zestawnica::TaSL& list) {
+  points.ForEach([&](std::string_view key, const zestawnica::DistrictList& list) {
     if (list.empty()) __builtin_trap();
     std::string text(key);
     for (size_t i = 0; i < list.size(); ++i) {

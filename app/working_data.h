@@ -1,0 +1,39 @@
+// What the commands share from one reading of the files to the next: both
+// input files as loaded, the cursor over the points file, the program's
+// folder and the attribute catalogue.
+#ifndef ZESTAWNICA_APP_WORKING_DATA_H_
+#define ZESTAWNICA_APP_WORKING_DATA_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "catalogue/catalogue.h"
+#include "load/line_store.h"
+
+namespace zestawnica {
+
+// Everything that lives from one reading of the files to the next.
+struct WorkingData {
+  WorkingData() = default;
+  WorkingData(const WorkingData&) = delete;
+  WorkingData& operator=(const WorkingData&) = delete;
+
+  LineStore parcel_lines;
+  LineStore point_lines;
+  int32_t line_cursor = 0;  // next line of point_lines to read
+  std::string program_dir;  // where the report goes
+  Catalogue catalogue;
+};
+
+// Releases what a reading loaded: empties both line stores and frees every
+// code dictionary. The catalogue entries stay, with their flags.
+void FreeMemory(WorkingData& data);
+
+// The directory of the program file whose full path is program_path: the
+// path cut after its last "/", that "/" removed unless it is the root.
+std::string ProgramDirOf(std::string_view program_path);
+
+}  // namespace zestawnica
+
+#endif  // ZESTAWNICA_APP_WORKING_DATA_H_

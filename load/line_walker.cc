@@ -1,0 +1,40 @@
+#include "load/line_walker.h"
+
+#include "text/error.h"
+
+namespace zestawnica {
+
+void LineWalker::ThrowOutOfBounds(int64_t position) { throw IndexError(position); }
+
+size_t LineWalker::LineLength(const char* begin, size_t rest) {
+  size_t i = 0;
+#ifdef __SSE2__
+  // Sixteen bytes at a time, beyond the end of the text too: a break found
+  // there is the end of the text.
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i nul = _mm_setzero_si128();
+  for (; i < rest; i += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(begin + i));
+    const __m128i breaks = _mm_or_si128(_mm_cmpeq_epi8(block, lf), _mm_cmpeq_epi8(block, cr));
+    const unsigned found = _mm_movemask_epi8(_mm_or_si128(breaks, _mm_cmpeq_epi8(block, nul)));
+    if (found != 0) return std::min<size_t>(i + __builtin_ctz(found), rest);
+  }
+  return rest;
+#else
+  while (i < rest && begin[i] != '\n' && begin[i] != '\r' && begin[i] != '\0') ++i;
+  return i;
+#endif
+}
+
+size_t LineStartBehind(const LineStore& lines, size_t from) {
+  const std::string_view bytes = lines.Bytes();
+  const size_t line_break = bytes.find_first_of("\r\n", from);
+  if (line_break == std::string_view::npos) return bytes.size();
+  // A CR LF pair is one break.
+  const bool cr_lf =
+      bytes[line_break] == '\r' && line_break + 1 < bytes.size() && bytes[line_break + 1] == '\n';
+  return line_break + (cr_lf ? 2 : 1);
+}
+
+}  // namespace zestawnica

@@ -1,0 +1,166 @@
+// Reading the lines of a line store in order, each line's end found as it
+// is read: a store read this way needs no index of its line starts, nor
+// needs to know beforehand where its text ends.
+#ifndef ZESTAWNICA_LOAD_LINE_WALKER_H_
+#define ZESTAWNICA_LOAD_LINE_WALKER_H_
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+#include <algorithm>
+#include <cstdint>
+#include <string_view>
+
+#include "load/line_store.h"
+
+namespace zestawnica {
+
+class LineWalker {
+ public:
+  // Before line 0 of lines, whose content must stay while the walker reads.
+  explicit LineWalker(const LineStore& lines) : text_(lines.Bytes()) {}
+
+  // Before the line of lines that starts at byte offset of its text,
+  // counting positions from 0 there.
+  LineWalker(const LineStore& lines, size_t offset) : text_(lines.Bytes()), offset_(offset) {}
+
+  // The position of the line that Read gives next.
+  int64_t position() const { return position_; }
+
+  // Where in the text the line that Read gives next starts; once AtEnd, the
+  // size of the text or more.
+  size_t offset() const { return offset_; }
+
+  // Whether the walker is past the last line: Read would fail.
+  bool AtEnd() { return PastText(); }
+
+  // The line at position(), as LineStore::Line gives it, and moves past it.
+  // Throws IndexError for a position past the last line.
+  std::string_view Read() {
+    CheckReadable();
+    return NextLine();
+  }
+
+  // Read, also finding byte c where it is cheap to: *at is where c first
+  // occurs in the line when that is within the line's first kSeen bytes,
+  // and npos otherwise (c may still occur further on).
+  static constexpr size_t kSeen = 32;
+  std::string_view Read(char c, size_t* at) {
+    CheckReadable();
+    return NextLine<true>(c, at);
+  }
+
+  // Moves past count lines without reading them; positions past the last
+  // line are passed too, only reading there fails. Returns whether all
+  // count lines were lines of the text.
+  bool Skip(int64_t count) {
+    for (; count > 0 && !PastText(); --count, ++position_) NextLine();
+    position_ += count;
+    return count == 0;
+  }
+
+ private:
+  [[noreturn]] static void ThrowOutOfBounds(int64_t position);
+
+  // Whether offset_ lies past the text: behind the bytes, or at a NUL, which
+  // ends the text there.
+  bool PastText() {
+    if (offset_ >= text_.size()) return true;
+    if (text_[offset_] != '\0') return false;
+    text_ = text_.substr(0, offset_);
+    return true;
+  }
+
+  // Throws IndexError when position() is past the last line; counts the
+  // line read otherwise.
+  void CheckReadable() {
+    if (PastText()) ThrowOutOfBounds(position_);
+    ++position_;
+  }
+
+  // The line that starts at offset_, offset_ then moved behind its break.
+  std::string_view NextLine() {
+    size_t unused;
+    return NextLine<false>(0, &unused);
+  }
+  // NextLine, with kFind also setting *at as Read(c, at) does.
+  template <bool kFind>
+  std::string_view NextLine(char c, size_t* at) {
+    const char* const begin = text_.data() + offset_;
+    const size_t rest = text_.size() - offset_;
+#ifdef __SSE2__
+    // The usual line ends within its first 64 bytes, read also beyond the
+    // end of the text, where the store leaves bytes that may be read but
+    // mean nothing: the second 32 only when the first hold no control
+    // byte. One mask finds the bytes up to CR (LF and NUL among them), and
+    // the first of them is then told apart: LF, CR or CR LF end the line
+    // here; any other goes the long way, as do lines of 63 bytes or more
+    // and the last line. Branches, not arithmetic: predicted, they keep the
+    // next line's start off the wait for the bytes.
+    static_assert(LineStore::kReadableFromLine >= 64);
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(begin));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(begin + 16));
+    uint64_t controls = ControlMask(low, high);
+    if ((controls & 0x7FFFFFFF) == 0) {
+      const __m128i third = _mm_loadu_si128(reinterpret_cast<const __m128i*>(begin + 32));
+      const __m128i fourth = _mm_loadu_si128(reinterpret_cast<const __m128i*>(begin + 48));
+      controls |= uint64_t{ControlMask(third, fourth)} << 32;
+    }
+    const uint32_t length = __builtin_ctzll(controls | uint64_t{1} << 63);
+    const char ends = begin[length];
+    if (length < 63 && length < rest && (ends == '\n' || ends == '\r')) {
+      if constexpr (kFind) {
+        const uint32_t in_line = length >= kSeen ? ~uint32_t{0} : (uint32_t{1} << length) - 1;
+        const uint32_t hits = Mask(low, high, c) & in_line;
+        *at = hits != 0 ? __builtin_ctz(hits) : std::string_view::npos;
+      }
+      if (ends == '\r' && begin[length + 1] == '\n' && length + 1 < rest) {
+        offset_ += length + 2;
+      } else {
+        offset_ += length + 1;
+      }
+      return std::string_view(begin, length);
+    }
+#endif
+    const size_t line_length = LineLength(begin, rest);
+    // A NUL ends the text behind this line.
+    if (line_length < rest && begin[line_length] == '\0') text_ = text_.substr(0, offset_ + line_length);
+    if constexpr (kFind) *at = std::string_view(begin, std::min(line_length, kSeen)).find(c);
+    const bool cr_lf = line_length + 1 < rest && begin[line_length] == '\r' && begin[line_length + 1] == '\n';
+    offset_ += line_length + 1 + static_cast<size_t>(cr_lf);
+    return std::string_view(begin, line_length);
+  }
+
+#ifdef __SSE2__
+  // One bit per byte of the 32 in low and high that is CR or below.
+  static uint32_t ControlMask(__m128i low, __m128i high) {
+    const __m128i cr = _mm_set1_epi8('\r');
+    return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(low, cr), low))) |
+           static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(high, cr), high))) << 16;
+  }
+  // One bit per byte of the 32 in low and high that equals c.
+  static uint32_t Mask(__m128i low, __m128i high, char c) {
+    const __m128i wanted = _mm_set1_epi8(c);
+    return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(low, wanted))) |
+           static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(high, wanted))) << 16;
+  }
+#endif
+
+  // The length of the line at begin, rest bytes before the end of the
+  // bytes: up to its first CR, LF or NUL, or the end of the bytes.
+  static size_t LineLength(const char* begin, size_t rest);
+
+  std::string_view text_;
+  int64_t position_ = 0;
+  size_t offset_ = 0;  // where the line at position_ starts
+};
+
+// Where the first line that starts behind byte from of the bytes of lines
+// starts, as a walker from line 0 finds it unless a NUL ends the text
+// before; the size of the bytes when no line starts there.
+size_t LineStartBehind(const LineStore& lines, size_t from);
+
+}  // namespace zestawnica
+
+#endif  // ZESTAWNICA_LOAD_LINE_WALKER_H_

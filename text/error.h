@@ -1,0 +1,76 @@
+// Errors raised by the core. Every failure unwinds the command in progress
+// as an exception whose message is the exact text that the user sees.
+#ifndef ZESTAWNICA_TEXT_ERROR_H_
+#define ZESTAWNICA_TEXT_ERROR_H_
+
+#include <stdexcept>
+#include <string>
+
+namespace zestawnica {
+
+// Base of every error of the core. what() is the user-visible message, UTF-8.
+class Error : public std::runtime_error {
+ public:
+  explicit Error(const std::string& message) : std::runtime_error(message) {}
+};
+
+// A position outside a list: "List index out of bounds (<position>)".
+class IndexError : public Error {
+ public:
+  explicit IndexError(long long position);
+
+  long long position() const { return position_; }
+
+ private:
+  long long position_;
+};
+
+// A text that is not a whole number: "'<text>' is not a valid integer value".
+// The text is given as code page 1250 bytes and shown converted to UTF-8.
+class ConvertError : public Error {
+ public:
+  explicit ConvertError(const std::string& cp1250_text);
+};
+
+// Code of an input/output error meaning that a file was written or closed
+// while it was not open.
+inline constexpr int kFileNotOpen = 103;
+
+// An input/output error, with its code. The message follows the code:
+// 2 "File not found", 3 "Invalid filename", 4 "Too many open files",
+// 5 "File access denied", 100 "Read beyond end of file", 101 "Disk full",
+// 106 "Invalid numeric input", any other "I/O error <code>".
+class InOutError : public Error {
+ public:
+  explicit InOutError(int code);
+  int code() const { return code_; }
+
+  // The error for a failed system call, from its errno: missing files,
+  // bad names, exhausted descriptors, refused access and full disks take
+  // the codes 2, 3, 4, 5 and 101; any other errno e gives "I/O error e".
+  static InOutError FromErrno(int err);
+
+ private:
+  InOutError(int code, const std::string& message);
+  int code_;
+};
+
+// The message of an input/output error code, as InOutError(code) carries it.
+std::string InOutErrorMessage(int code);
+
+// A file that could not be loaded. file_name() is the name as it was used;
+// what() is the reason, as the input/output error of its errno words it.
+class LoadError : public Error {
+ public:
+  LoadError(const std::string& file_name, int err);
+  const std::string& file_name() const { return file_name_; }
+  int err() const { return err_; }
+
+ private:
+  std::string file_name_;
+  int err_;
+};
+
+}  // namespace zestawnica
+
+#endif  // ZESTAWNICA_TEXT_ERROR_H_
