@@ -65,37 +65,31 @@ bool ReadFiles(WorkingData& data, FrontEnd& front_end, const std::string& parcel
     data.point_lines.Clear();
     return false;
   }
-  ReadCatalogue(data, [&] { front_end.ShowCatalogue(data.catalogue); });
+  data.catalogue = ReadCatalogue(data.point_lines, [&](const Catalogue& entries_read) {
+    front_end.ShowCatalogue(entries_read);
+  });
   return true;
 }
 
 void RunStatistics(WorkingData& data, FrontEnd& front_end, const ReportTarget& target) {
-  const int32_t first_record = data.line_cursor;
-  DistrictIndex districts;
-  PointMembership points;
+  const Catalogue& catalogue = data.catalogue;
   Progress progress(&front_end);
+  progress.Show();
+  progress.SetMinimum(0);
+  progress.SetMaximum(static_cast<int32_t>(data.parcel_lines.Bytes().size()));
+  Parcels parcels = ReadParcels(data.parcel_lines, progress);
   ReportFile report;
-  try {
-    progress.Show();
-    progress.SetMinimum(0);
-    progress.SetMaximum(static_cast<int32_t>(data.parcel_lines.Bytes().size()));
-    ReadParcels(data.parcel_lines, districts, points, progress);
-    ResetCounts(data.catalogue, districts.Count());
-    OpenReport(report, target);
-    TallyPoints(data, points, districts.Count(), report, progress);
-    WriteReportTables(data.catalogue, districts, report);
-    // Everything is counted and written: the stores of this run are
-    // released while the report reaches the disk.
-    std::future<void> released = std::async(std::launch::async, [&] {
-      districts.Clear();
-      points.Clear();
-    });
-    report.Close();
-    released.get();
-  } catch (...) {
-    data.line_cursor = first_record;
-    throw;
-  }
+  OpenReport(report, target);
+  TallyResult result = TallyPoints(data.point_lines, catalogue, parcels, progress);
+  WriteReport(catalogue, parcels.districts(), result, report);
+  // Everything is counted and written: what this run made is released
+  // while the report reaches the disk.
+  std::future<void> released = std::async(std::launch::async, [&] {
+    parcels = Parcels();
+    result = TallyResult();
+  });
+  report.Close();
+  released.get();
   front_end.ShowMessage("Wynik zapisałem do pliku " + target.shown_name,
                         FrontEnd::Icon::kInformation);
   FreeMemory(data);

@@ -33,9 +33,8 @@ struct ReportTarget {
 // records of the ticked attributes and writes the report to target, with
 // progress on front_end's bar; then announces the report, releases the
 // data and ends the program with exit code 0. A run that fails throws its
-// error; it then announces nothing, leaves an earlier report as it was and
-// the data as it was before (the cursor on the first point record), so
-// that the run can be repeated.
+// error; it then announces nothing and leaves an earlier report as it was;
+// a run only reads the data, so it can be repeated.
 void RunStatistics(WorkingData& data, FrontEnd& front_end, const ReportTarget& target);
 
 }  // namespace zestawnica

@@ -69,8 +69,8 @@ TEST_F(CommandsTest, ProgressFollowsBothFiles) {
   EXPECT_TRUE(front_end.progress_shown);
   EXPECT_EQ(front_end.progress_minimum, 0);
   // Then the bytes of the points file: parcel records at bytes 0 and 30,
-  // then the first point record, where the cursor is, and every record up
-  // to the last one, "2,2" with its break.
+  // then the first point record, and every record up to the last one,
+  // "2,2" with its break.
   const std::string points = testing::ReadWholeFile(testing::Fixture("report_example/Punkty.acs"));
   EXPECT_EQ(front_end.progress_maximum, static_cast<int32_t>(points.size()));
   ASSERT_GE(front_end.positions.size(), 4u);
@@ -106,7 +106,6 @@ TEST_F(CommandsTest, FailedRunKeepsTheEarlierReportAndCanBeRepeated) {
   ASSERT_TRUE(Read("report_example"));
   TickByName("ZNAK");
   testing::WriteWholeFile(ReportPathIn(dir.path()), "earlier");
-  const int32_t first_record = data.line_cursor;
 
   // The report cannot be written where a folder stands in its way.
   const ReportTarget blocked{dir.File("folder/wkz_zestawnica.txt"), -1, "wkz_zestawnica.txt"};
@@ -114,7 +113,6 @@ TEST_F(CommandsTest, FailedRunKeepsTheEarlierReportAndCanBeRepeated) {
   EXPECT_THROW(RunStatistics(data, front_end, blocked), InOutError);
   EXPECT_TRUE(front_end.messages.empty()) << "no report announced";
   EXPECT_FALSE(front_end.exit_code.has_value());
-  EXPECT_EQ(data.line_cursor, first_record);
 
   // A second run counts everything again.
   RunStatistics(data, front_end, Target());

@@ -1,10 +1,8 @@
 // What the commands share from one reading of the files to the next: both
-// input files as loaded, the cursor over the points file, the program's
-// folder and the attribute catalogue.
+// input files as loaded, the program's folder and the attribute catalogue.
 #ifndef ZESTAWNICA_APP_WORKING_DATA_H_
 #define ZESTAWNICA_APP_WORKING_DATA_H_
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -21,7 +19,6 @@ struct WorkingData {
 
   LineStore parcel_lines;
   LineStore point_lines;
-  int32_t line_cursor = 0;  // next line of point_lines to read
   std::string program_dir;  // where the report goes
   Catalogue catalogue;
 };

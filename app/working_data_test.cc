@@ -20,7 +20,6 @@ TEST(FreeMemoryTest, EmptiesLinesAndFreesDictionariesButKeepsEntries) {
   WorkingData data;
   data.parcel_lines.LoadBytes("a\nb\n");
   data.point_lines.LoadBytes("c\n");
-  data.line_cursor = 7;
   data.catalogue.Append("NR");
   const int32_t coded = data.catalogue.Append("ZNAK");
   data.catalogue.entry(coded).enabled = true;
@@ -33,7 +32,6 @@ TEST(FreeMemoryTest, EmptiesLinesAndFreesDictionariesButKeepsEntries) {
 
   EXPECT_EQ(data.parcel_lines.Count(), 0);
   EXPECT_EQ(data.point_lines.Count(), 0);
-  EXPECT_EQ(data.line_cursor, 7);
   ASSERT_EQ(data.catalogue.Count(), 3);
   for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(data.catalogue.entry(i).dictionary, nullptr);
   EXPECT_TRUE(data.catalogue.entry(coded).ticked);

@@ -1,8 +1,10 @@
 // The attribute catalogue of a points file: its attributes in file order,
-// each with its ticked flag and, for a coded attribute, its code dictionary.
+// each with its ticked flag and, for a coded attribute, its code
+// dictionary; and where the point records start.
 #ifndef ZESTAWNICA_CATALOGUE_CATALOGUE_H_
 #define ZESTAWNICA_CATALOGUE_CATALOGUE_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -10,23 +12,18 @@
 #include <vector>
 
 #include "keys/keyed_store.h"
-#include "parcels/district_list.h"
 
 namespace zestawnica {
-
-// What a code dictionary holds for one code.
-struct CodeEntry {
-  std::string description;  // field 3 of the code's dictionary line
-  DistrictList counts;      // one counter per district; empty until sized
-};
 
 // The width to which codes are padded on the left with blanks, in the
 // dictionaries' keys and in the report.
 inline constexpr int32_t kCodeWidth = 10;
 
-// The codes of one coded attribute. Key: the code padded on the left with
-// blanks to kCodeWidth bytes.
-using CodeDictionary = KeyedStore<CodeEntry>;
+// The codes of one coded attribute, each with its description (field 3 of
+// its dictionary line). Key: the code padded on the left with blanks to
+// kCodeWidth bytes. A code's number in the dictionary (in order of adding)
+// names it in a tally's counts.
+using CodeDictionary = KeyedStore<std::string>;
 
 // One attribute of the catalogue, standing for one field of a point record.
 struct AttributeEntry {
@@ -37,15 +34,15 @@ struct AttributeEntry {
 };
 
 // The attribute catalogue: its entries in the order of the points file;
-// position k (from 0) describes field k + 1 of every point record.
+// position k (from 0) describes field k + 1 of every point record. The
+// front ends set the ticked flags; a run only reads it.
 class Catalogue {
  public:
   Catalogue() = default;
   Catalogue(const Catalogue&) = delete;
   Catalogue& operator=(const Catalogue&) = delete;
-
-  // Removes every entry, with its dictionary.
-  void Clear() { entries_.clear(); }
+  Catalogue(Catalogue&&) = default;
+  Catalogue& operator=(Catalogue&&) = default;
 
   // Appends an unticked, disabled entry without a dictionary; returns its
   // position.
@@ -64,8 +61,15 @@ class Catalogue {
   // Whether any entry is ticked.
   bool AnyTicked() const;
 
+  // The byte offset in the points text where the first point record
+  // starts, for a LineWalker to read the records from; at or past the end
+  // of the text when no record follows the catalogue.
+  size_t first_record() const { return first_record_; }
+  void set_first_record(size_t offset) { first_record_ = offset; }
+
  private:
   std::vector<AttributeEntry> entries_;
+  size_t first_record_ = 0;
 };
 
 }  // namespace zestawnica

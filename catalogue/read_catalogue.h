@@ -5,18 +5,21 @@
 
 #include <functional>
 
-#include "app/working_data.h"
+#include "catalogue/catalogue.h"
+#include "load/line_store.h"
 
 namespace zestawnica {
 
-// Rebuilds data.catalogue from sections 1 and 2 of data.point_lines: one
-// entry per line before the "**" line, enabled when its field 3 is "5";
-// then, for each run of dictionary lines naming an entry, a new dictionary
-// replacing the entry's earlier one, holding code "0" and the run's codes.
-// Leaves data.line_cursor on the first point record (past the end of the
-// store when an end marker is missing). section1_read, when set, is called
-// once the entries are known, before the dictionaries are read.
-void ReadCatalogue(WorkingData& data, const std::function<void()>& section1_read = {});
+// The catalogue of sections 1 and 2 of point_lines: one entry per line
+// before the "**" line, enabled when its field 3 is "5"; then, for each run
+// of dictionary lines naming an entry, a new dictionary replacing the
+// entry's earlier one, holding code "0" and the run's codes. Its first
+// record is the line behind the "****" line (the end of the text when an
+// end marker is missing). entries_read, when set, is given the catalogue
+// once the entries are known, before the dictionaries are read. Reads the
+// lines in order, so point_lines needs no index of its line starts.
+Catalogue ReadCatalogue(const LineStore& point_lines,
+                        const std::function<void(const Catalogue&)>& entries_read = {});
 
 }  // namespace zestawnica
 

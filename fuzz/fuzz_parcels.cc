@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "keys/collation.h"
-#include "app/working_data.h"
 #include "text/error.h"
 #include "parcels/read_parcels.h"
 
@@ -18,22 +17,22 @@ namespace {
 
 // The error, or the districts by number and the points by sort key with
 // their district keys.
-std::string Outcome(const zestawnica::LineStore& lines, size_t parallel_from) {
-  zestawnica::DistrictIndex districts;
-  zestawnica::PointMembership points;
+std::string Outcome(const zestawnica::LineStore& lines, size_t two_threads_from) {
+  zestawnica::Parcels parcels;
   zestawnica::Progress progress(nullptr);
   try {
-    zestawnica::ReadParcels(lines, districts, points, progress, parallel_from);
+    parcels = zestawnica::ReadParcels(lines, progress, zestawnica::ReadParcelsOptions{two_threads_from});
   } catch (const zestawnica::Error& error) {
     return error.what();
   }
+  const zestawnica::DistrictIndex& districts = parcels.districts();
   std::vector<std::string> district_keys(districts.Count());
-  districts.ForEach([&](std::string_view key, int32_t index) {
+  districts.ForEachInOrder([&](std::string_view key, int32_t index) {
     if (index < 0 || index >= districts.Count()) __builtin_trap();
     district_keys[index] = key;
   });
   std::vector<std::pair<std::string, std::string>> lists;
-  points.ForEach([&](std::string_view key, const zestawnica::DistrictList& list) {
+  parcels.ForEachPoint([&](std::string_view key, const zestawnica::DistrictList& list) {
     if (list.empty()) __builtin_trap();
     std::string text(key);
     for (size_t i = 0; i < list.size(); ++i) {
@@ -56,6 +55,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   zestawnica::LineStore lines;
   lines.LoadBytes(std::string_view(reinterpret_cast<const char*>(bytes), size),
                   zestawnica::LineStore::Index::kWhenFirstRead);
-  if (Outcome(lines, zestawnica::kParallelParcelBytes) != Outcome(lines, 1)) __builtin_trap();
+  if (Outcome(lines, zestawnica::ReadParcelsOptions().two_threads_from) != Outcome(lines, 1)) __builtin_trap();
   return 0;
 }

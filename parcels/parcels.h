@@ -15,41 +15,50 @@ namespace zestawnica {
 // 2... in the order of first appearance in the parcels file.
 using DistrictIndex = KeyedStore<int32_t>;
 
-// Point numbers, each with the ascending district indexes of the parcels
-// that it bounds, met in the parcels file or in one part of it.
-using PointLists = KeyedStore<DistrictList>;
+// The parcels of one parcels file, as ReadParcels (parcels/read_parcels.h)
+// reads them; read-only once read.
+class Parcels {
+ public:
+  // No districts and no points.
+  Parcels() = default;
+  Parcels(const Parcels&) = delete;
+  Parcels& operator=(const Parcels&) = delete;
+  Parcels(Parcels&&) = default;
+  Parcels& operator=(Parcels&&) = default;
 
-// The points of the whole parcels file. A file read in two parts by two
-// threads keeps the points of the first part in first and those met only
-// in the second in second; a point met in both has its whole list in first,
-// and an empty one in second, which is never asked.
-struct PointMembership {
-  // The districts of point, or nullptr when it bounds no parcel.
+  const DistrictIndex& districts() const { return districts_; }
+  int32_t district_count() const { return districts_.Count(); }
+
+  // The ascending indexes of the districts of the parcels that point
+  // bounds, each once; nullptr when it bounds none. May be called from
+  // several threads at once.
   const DistrictList* Find(std::string_view point) const {
-    const DistrictList* list = first.Find(point);
-    return list != nullptr ? list : second.Find(point);
+    const DistrictList* list = points_.Find(point);
+    return list != nullptr ? list : second_part_points_.Find(point);
   }
 
-  // Calls f(key, list) for every point once, first's then second's.
+  // Calls f(point, districts) once for every point that bounds a parcel,
+  // in no particular order. Sorts the keys: for checks, not for runs.
   template <typename F>
-  void ForEach(F&& f) {
-    first.ForEach(f);
-    second.ForEach([&](std::string_view key, DistrictList& list) {
-      if (!list.empty()) f(key, list);
+  void ForEachPoint(F&& f) const {
+    points_.ForEachInOrder(f);
+    second_part_points_.ForEachInOrder([&](std::string_view point, const DistrictList& list) {
+      if (!list.empty()) f(point, list);
     });
   }
 
-  int32_t Count() const { return first.Count() + second.Count() - in_both; }
+ private:
+  friend class ParcelsReader;  // parcels/read_parcels.cc fills the stores
+  using PointLists = KeyedStore<DistrictList>;
 
-  void Clear() {
-    first.Clear();
-    second.Clear();
-    in_both = 0;
-  }
-
-  PointLists first;
-  PointLists second;
-  int32_t in_both = 0;  // the points with an empty list in second
+  DistrictIndex districts_;
+  // Each point's districts, in one of two stores. A file read in two parts
+  // by two threads keeps the points that only its second part met where
+  // the second thread put them, as moving them over would cost a pass; a
+  // point that both parts met has its whole list in points_ and an empty
+  // one in second_part_points_.
+  PointLists points_;
+  PointLists second_part_points_;
 };
 
 }  // namespace zestawnica

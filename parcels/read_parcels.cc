@@ -17,6 +17,8 @@ namespace zestawnica {
 
 namespace {
 
+using PointLists = KeyedStore<DistrictList>;
+
 constexpr int32_t kDistrictWidth = 4;
 constexpr size_t kPointsReserved = size_t{1} << 24;
 // A point line holds a number and two coordinates: rarely fewer bytes.
@@ -154,75 +156,52 @@ size_t LikelyRecordStart(const LineStore& lines, size_t from) {
   return lines.Bytes().size();
 }
 
-// Settles the points of the second part, read with district numbers of
-// its own into second_districts: districts new to districts follow in the
-// order the second part met them, as reading on would have added them; the
-// second part's lists take the numbers of districts, and a point that the
-// first part met too has its districts added to its first list.
-void SettleSecondPart(DistrictIndex& districts, PointMembership& points,
-                      DistrictIndex& second_districts) {
-  bool added;
-  std::vector<int32_t> district_of(second_districts.Count());
-  second_districts.ForEach([&](std::string_view key, int32_t second) {
-    int32_t& index = districts.FindOrAdd(key, &added);
-    if (added) index = districts.Count() - 1;
-    district_of[second] = index;
-  });
-  // The second part's points in two halves, one on another thread: each
-  // first list is met at most once, as no two keys of the second part are
-  // equal.
-  auto settle = [&](int32_t first, int32_t end) {
-    int32_t in_both = 0;
-    points.second.ForEachNumbered(first, end, [&](std::string_view key, DistrictList& list) {
-      for (int32_t& district : list) district = district_of[district];
-      DistrictList* first_list = points.first.Find(key);
-      if (first_list == nullptr) {
-        std::sort(list.begin(), list.end());
-        return;
-      }
-      for (const int32_t district : list) AddDistrict(*first_list, district);
-      list = DistrictList();
-      ++in_both;
-    });
-    return in_both;
-  };
-  const int32_t count = points.second.Count();
-  std::future<int32_t> later = std::async(std::launch::async, settle, count / 2, count);
-  points.in_both = settle(0, count / 2);
-  points.in_both += later.get();
-}
-
 }  // namespace
 
-void ReadParcels(const LineStore& lines, DistrictIndex& districts, PointMembership& points,
-                 Progress& progress, size_t parallel_from) {
+// ReadParcels, with access to the stores of the Parcels it fills.
+class ParcelsReader {
+ public:
+  static Parcels Read(const LineStore& lines, Progress& progress, const ReadParcelsOptions& options);
+
+ private:
+  // Settles the points of the second part, read with district numbers of
+  // its own into second_districts: districts new to the parcels follow in
+  // the order the second part met them, as reading on would have added
+  // them; the second part's lists take the parcels' numbers, and a point
+  // that the first part met too has its districts added to its first list.
+  static void SettleSecondPart(Parcels& parcels, DistrictIndex& second_districts);
+};
+
+Parcels ParcelsReader::Read(const LineStore& lines, Progress& progress, const ReadParcelsOptions& options) {
+  Parcels parcels;
   // The bytes loaded: where a NUL ends the text earlier, the readers stop.
   const size_t size = lines.Bytes().size();
   // Reserving room for the points spares the stores from moving their
   // entries as they grow. Beyond the largest registers (a region has some
   // millions of points) they grow as usual.
-  points.first.Reserve(std::min(size / kBytesPerPoint, kPointsReserved));
+  parcels.points_.Reserve(std::min(size / kBytesPerPoint, kPointsReserved));
   LineWalker walker(lines);
   const std::atomic<bool> never = false;
-  const size_t second_start = size < parallel_from ? size : LikelyRecordStart(lines, size / 2);
+  const size_t second_start = size < options.two_threads_from ? size : LikelyRecordStart(lines, size / 2);
   if (second_start == size) {
-    ReadRecords(walker, size, districts, points.first, progress, never);
-    return;
+    ReadRecords(walker, size, parcels.districts_, parcels.points_, progress, never);
+    return parcels;
   }
 
   // A second thread reads from where the second part likely starts, while
   // this one reads up to there: when its last record ends right there, the
   // second part is read as this thread would have read it.
   DistrictIndex second_districts;
+  PointLists& second_points = parcels.second_part_points_;
   std::atomic<bool> stop = false;
   std::future<void> second_read = std::async(std::launch::async, [&] {
-    points.second.Reserve(std::min((size - second_start) / kBytesPerPoint, kPointsReserved));
+    second_points.Reserve(std::min((size - second_start) / kBytesPerPoint, kPointsReserved));
     Progress silent(nullptr);
-    ReadRecords(LineWalker(lines, second_start), size, second_districts, points.second, silent, stop);
+    ReadRecords(LineWalker(lines, second_start), size, second_districts, second_points, silent, stop);
   });
   StopOnExit stop_on_error(stop);
   progress.SetMaximum(static_cast<int32_t>(second_start));
-  walker = ReadRecords(walker, second_start, districts, points.first, progress, never);
+  walker = ReadRecords(walker, second_start, parcels.districts_, parcels.points_, progress, never);
   if (walker.offset() == second_start) {
     try {
       second_read.get();
@@ -230,8 +209,8 @@ void ReadParcels(const LineStore& lines, DistrictIndex& districts, PointMembersh
       // The second part counts its lines from its own start.
       throw IndexError(walker.position() + error.position());
     }
-    SettleSecondPart(districts, points, second_districts);
-    return;
+    SettleSecondPart(parcels, second_districts);
+    return parcels;
   }
 
   // No record starts there: this thread reads the rest itself.
@@ -241,9 +220,43 @@ void ReadParcels(const LineStore& lines, DistrictIndex& districts, PointMembersh
   } catch (...) {
     // What the second thread met is no part of this file's reading.
   }
-  points.second.Clear();
+  second_points.Clear();
   progress.SetMaximum(static_cast<int32_t>(size));
-  ReadRecords(walker, size, districts, points.first, progress, never);
+  ReadRecords(walker, size, parcels.districts_, parcels.points_, progress, never);
+  return parcels;
+}
+
+void ParcelsReader::SettleSecondPart(Parcels& parcels, DistrictIndex& second_districts) {
+  bool added;
+  std::vector<int32_t> district_of(second_districts.Count());
+  second_districts.ForEach([&](std::string_view key, int32_t second) {
+    int32_t& index = parcels.districts_.FindOrAdd(key, &added);
+    if (added) index = parcels.districts_.Count() - 1;
+    district_of[second] = index;
+  });
+  // The second part's points in two halves, one on another thread: each
+  // first list is met at most once, as no two keys of the second part are
+  // equal.
+  auto settle = [&](int32_t first, int32_t end) {
+    parcels.second_part_points_.ForEachNumbered(first, end, [&](std::string_view key, DistrictList& list) {
+      for (int32_t& district : list) district = district_of[district];
+      DistrictList* first_list = parcels.points_.Find(key);
+      if (first_list == nullptr) {
+        std::sort(list.begin(), list.end());
+        return;
+      }
+      for (const int32_t district : list) AddDistrict(*first_list, district);
+      list = DistrictList();
+    });
+  };
+  const int32_t count = parcels.second_part_points_.Count();
+  std::future<void> later = std::async(std::launch::async, settle, count / 2, count);
+  settle(0, count / 2);
+  later.get();
+}
+
+Parcels ReadParcels(const LineStore& lines, Progress& progress, const ReadParcelsOptions& options) {
+  return ParcelsReader::Read(lines, progress, options);
 }
 
 }  // namespace zestawnica

@@ -12,37 +12,39 @@
 namespace zestawnica {
 namespace {
 
-struct Parcels {
-  DistrictIndex districts;
-  PointMembership points;
-};
+constexpr size_t kOneThread = ReadParcelsOptions().two_threads_from;
 
 // Every case is read by one thread, and by two from the smallest file on
 // (the parameter), which must give the same result.
 class ReadParcelsTest : public ::testing::TestWithParam<size_t> {
  protected:
-  bool OneThread() const { return GetParam() == kParallelParcelBytes; }
+  bool OneThread() const { return GetParam() == kOneThread; }
 
   // Reads the parcels file made of lines.
-  void Read(Parcels& parcels, const std::vector<std::string>& lines, Progress* progress = nullptr) {
+  Parcels Read(const std::vector<std::string>& lines, Progress* progress = nullptr) {
     std::string bytes;
     for (const std::string& line : lines) bytes += line + "\r\n";
     LineStore store;
     store.LoadBytes(bytes, LineStore::Index::kWhenFirstRead);
     Progress silent(nullptr);
-    ReadParcels(store, parcels.districts, parcels.points, progress ? *progress : silent, GetParam());
+    return ReadParcels(store, progress ? *progress : silent, ReadParcelsOptions{GetParam()});
   }
 };
 
+int32_t PointCount(const Parcels& parcels) {
+  int32_t count = 0;
+  parcels.ForEachPoint([&](std::string_view, const DistrictList&) { ++count; });
+  return count;
+}
+
 std::string DistrictsInOrder(const Parcels& parcels) {
   std::string text;
-  parcels.districts.ForEachInOrder(
+  parcels.districts().ForEachInOrder(
       [&](std::string_view key, int32_t index) { text += "[" + std::string(key) + "]=" + std::to_string(index) + " "; });
   return text;
 }
 
 TEST_P(ReadParcelsTest, DistrictsAndMembership) {
-  Parcels parcels;
   testing::RecordingFrontEnd bar;
   Progress progress(&bar);
   const std::vector<std::string> lines = {
@@ -53,15 +55,15 @@ TEST_P(ReadParcelsTest, DistrictsAndMembership) {
       "no dash", "x", "0", "x",                            // no "-": 4 blanks
       "-5", "x", "-3", "x",                                // begins with "-"; negative count
       "12-46", "x", "$2", "72 x", "72 y"};                 // last record without its last line
-  Read(parcels, lines, &progress);
+  const Parcels parcels = Read(lines, &progress);
   EXPECT_EQ(DistrictsInOrder(parcels), "[    ]=3 [  12]=0 [  3 ]=1 [12345]=2 ");
   const std::vector<std::pair<std::string, DistrictList>> membership = {
       {"71", {0, 2}}, {"72", {0}}, {"73", {0, 1}}, {"", {1}},
   };
-  EXPECT_EQ(parcels.points.Count(), 4);
+  EXPECT_EQ(PointCount(parcels), 4);
   for (const auto& [point, districts] : membership) {
-    ASSERT_NE(parcels.points.Find(point), nullptr) << point;
-    EXPECT_EQ(*parcels.points.Find(point), districts) << point;
+    ASSERT_NE(parcels.Find(point), nullptr) << point;
+    EXPECT_EQ(*parcels.Find(point), districts) << point;
   }
   // The bar follows the bytes: where each record's header starts.
   std::vector<int32_t> offset = {0};
@@ -86,16 +88,14 @@ TEST_P(ReadParcelsTest, PointNumbersOfLongLines) {
       {"\xA5" "76 550000.00 550000.00", "\xA5" "76"},
   };
   for (const auto& [line, number] : cases) {
-    Parcels parcels;
-    Read(parcels, {"1-1", "x", "1", line, "x"});
+    const Parcels parcels = Read({"1-1", "x", "1", line, "x"});
     std::vector<std::string> keys;
-    parcels.points.ForEach([&](std::string_view key, const DistrictList&) { keys.emplace_back(key); });
+    parcels.ForEachPoint([&](std::string_view key, const DistrictList&) { keys.emplace_back(key); });
     EXPECT_EQ(keys, std::vector<std::string>{number}) << "[" << line << "]";
   }
 }
 
 TEST_P(ReadParcelsTest, DistrictListsAscendEachOnce) {
-  Parcels parcels;
   std::vector<std::string> lines;
   // 300 districts, each a parcel bounded by point P; then district 5 again.
   for (int d = 0; d < 300; ++d) {
@@ -107,13 +107,13 @@ TEST_P(ReadParcelsTest, DistrictListsAscendEachOnce) {
   for (const char* line : {"1005-2", "x", "2", "P 1", "Q 1", "x", "1002-2", "x", "1", "Q 2", "x"}) {
     lines.push_back(line);
   }
-  Read(parcels, lines);
-  EXPECT_EQ(parcels.districts.Count(), 300);
-  const DistrictList* p = parcels.points.Find("P");
+  const Parcels parcels = Read(lines);
+  EXPECT_EQ(parcels.district_count(), 300);
+  const DistrictList* p = parcels.Find("P");
   ASSERT_NE(p, nullptr);
   ASSERT_EQ(p->size(), 300u);
   for (int d = 0; d < 300; ++d) EXPECT_EQ((*p)[d], d);
-  EXPECT_EQ(*parcels.points.Find("Q"), (DistrictList{2, 5}));
+  EXPECT_EQ(*parcels.Find("Q"), (DistrictList{2, 5}));
 }
 
 TEST_P(ReadParcelsTest, ErrorsStopTheReading) {
@@ -130,29 +130,26 @@ TEST_P(ReadParcelsTest, ErrorsStopTheReading) {
       {{"12-1", "x", "99999999999"}, "'99999999999' is not a valid integer value"},
   };
   for (const Case& c : cases) {
-    Parcels parcels;
     try {
-      Read(parcels, c.lines);
+      Read(c.lines);
       ADD_FAILURE() << c.message;
     } catch (const Error& error) {
       EXPECT_EQ(std::string(error.what()), c.message);
     }
-    EXPECT_EQ(parcels.districts.Count(), 1) << "the district is registered before its count";
   }
 }
 
-TEST_P(ReadParcelsTest, EmptyFileGivesEmptyStores) {
-  Parcels parcels;
-  Read(parcels, {});
-  EXPECT_EQ(parcels.districts.Count(), 0);
-  EXPECT_EQ(parcels.points.Count(), 0);
+TEST_P(ReadParcelsTest, EmptyFileGivesNoParcels) {
+  const Parcels parcels = Read({});
+  EXPECT_EQ(parcels.district_count(), 0);
+  EXPECT_EQ(PointCount(parcels), 0);
 }
 
 // Everything one reading can see: districts in key order with their
 // numbers, and points in key order with the text kept and their lists.
-std::string Everything(Parcels& parcels) {
+std::string Everything(const Parcels& parcels) {
   std::vector<std::pair<std::string, std::string>> points;
-  parcels.points.ForEach([&](std::string_view key, const DistrictList& list) {
+  parcels.ForEachPoint([&](std::string_view key, const DistrictList& list) {
     std::string text = std::string(key) + ":";
     for (const int32_t district : list) text += " " + std::to_string(district);
     points.emplace_back(SortKey(key), text);
@@ -164,17 +161,15 @@ std::string Everything(Parcels& parcels) {
 }
 
 // Everything a reading of bytes, loaded with index, can see, or its error.
-std::string Outcome(const std::string& bytes, LineStore::Index index, size_t parallel_from) {
+std::string Outcome(const std::string& bytes, LineStore::Index index, size_t two_threads_from) {
   LineStore store;
   store.LoadBytes(bytes, index);
-  Parcels parcels;
   Progress silent(nullptr);
   try {
-    ReadParcels(store, parcels.districts, parcels.points, silent, parallel_from);
+    return Everything(ReadParcels(store, silent, ReadParcelsOptions{two_threads_from}));
   } catch (const Error& error) {
     return std::string(error.what());
   }
-  return Everything(parcels);
 }
 
 // Records in runs of districts, some of them first met in the second half,
@@ -198,22 +193,14 @@ TEST_P(ReadParcelsTest, TwoThreadsReadAsOne) {
     }
     lines.push_back("KW 1");
   }
-  Parcels one_thread;
-  Parcels read;
-  Read(read, lines);
-  Progress silent(nullptr);
-  LineStore store;
   std::string bytes;
   for (const std::string& line : lines) bytes += line + "\n";
-  store.LoadBytes(bytes);
-  ReadParcels(store, one_thread.districts, one_thread.points, silent, kParallelParcelBytes);
-  EXPECT_EQ(Everything(read), Everything(one_thread));
+  EXPECT_EQ(Everything(Read(lines)), Outcome(bytes, LineStore::Index::kWhenLoaded, kOneThread));
 
   // An error in the second half is the reading's error.
   for (const char* line : {"7-x", "G 1 m2", "abc", "KW 1"}) lines.push_back(line);
-  Parcels failed;
   try {
-    Read(failed, lines);
+    Read(lines);
     ADD_FAILURE();
   } catch (const ConvertError& error) {
     EXPECT_STREQ(error.what(), "'abc' is not a valid integer value");
@@ -225,10 +212,10 @@ TEST_P(ReadParcelsTest, TwoThreadsReadAsOne) {
 // past it, and the first thread reads on, to the same result. An error in
 // the second part names the line as counted from the start of the file.
 TEST(ReadParcelsGuessTest, MisleadingPointLinesAndErrorsInTheSecondPart) {
-  auto outcome = [](const std::vector<std::string>& lines, size_t parallel_from) {
+  auto outcome = [](const std::vector<std::string>& lines, size_t two_threads_from) {
     std::string bytes;
     for (const std::string& line : lines) bytes += line + "\n";
-    return Outcome(bytes, LineStore::Index::kWhenFirstRead, parallel_from);
+    return Outcome(bytes, LineStore::Index::kWhenFirstRead, two_threads_from);
   };
   std::vector<std::string> records;
   for (int record = 0; record < 200; ++record) {
@@ -243,7 +230,7 @@ TEST(ReadParcelsGuessTest, MisleadingPointLinesAndErrorsInTheSecondPart) {
   }
   misleading.push_back("x");
   misleading.insert(misleading.end(), records.begin(), records.begin() + 100);
-  EXPECT_EQ(outcome(misleading, 1), outcome(misleading, kParallelParcelBytes));
+  EXPECT_EQ(outcome(misleading, 1), outcome(misleading, kOneThread));
   EXPECT_NE(outcome(misleading, 1).find("\n2-9:"), std::string::npos) << outcome(misleading, 1);
 
   records.resize(records.size() - 2);  // the last record cut short
@@ -268,15 +255,15 @@ TEST(ReadParcelsNulTest, ReadingStopsAtTheNulInEitherPart) {
     for (const size_t nul_line_start : {place, bytes.find('\n', place) + 1}) {
       const std::string cut = bytes.substr(0, nul_line_start);
       const std::string with_nul = cut + '\0' + bytes.substr(nul_line_start);
-      const std::string expected = Outcome(cut, LineStore::Index::kWhenLoaded, kParallelParcelBytes);
-      EXPECT_EQ(Outcome(with_nul, LineStore::Index::kWhenFirstRead, kParallelParcelBytes), expected)
+      const std::string expected = Outcome(cut, LineStore::Index::kWhenLoaded, kOneThread);
+      EXPECT_EQ(Outcome(with_nul, LineStore::Index::kWhenFirstRead, kOneThread), expected)
           << nul_line_start;
       EXPECT_EQ(Outcome(with_nul, LineStore::Index::kWhenFirstRead, 1), expected) << nul_line_start;
     }
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(OneAndTwoThreads, ReadParcelsTest, ::testing::Values(kParallelParcelBytes, 1));
+INSTANTIATE_TEST_SUITE_P(OneAndTwoThreads, ReadParcelsTest, ::testing::Values(kOneThread, 1));
 
 }  // namespace
 }  // namespace zestawnica

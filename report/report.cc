@@ -15,20 +15,33 @@ int32_t Add(int32_t a, int32_t b) {
   return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
 }
 
-// The block of one ticked entry.
-void WriteBlock(const AttributeEntry& entry, const DistrictIndex& districts, ReportFile& report) {
+// The lines of the records that could not be counted.
+void WriteDiagnostics(const Catalogue& catalogue, const TallyResult& result, ReportFile& report) {
+  for (const DiagnosticLine& line : result.diagnostics) {
+    if (line.attribute == DiagnosticLine::kNoParcel) {
+      report.WriteLine({line.record});
+    } else {
+      report.WriteLine({line.record, kBadValue, catalogue.entry(line.attribute).name});
+    }
+  }
+}
+
+// The block of one ticked entry, whose counts are the result's ticked
+// attribute numbered ticked.
+void WriteBlock(const AttributeEntry& entry, const DistrictIndex& districts, const TallyResult& result,
+                size_t ticked, ReportFile& report) {
   report.WriteLine({});
   report.WriteLine({entry.name});
 
-  std::vector<std::pair<std::string_view, const CodeEntry*>> codes;
-  if (entry.dictionary != nullptr) {
-    entry.dictionary->ForEachInOrder(
-        [&](std::string_view key, const CodeEntry& dane) { codes.emplace_back(key, &dane); });
-  }
+  // The codes in key order, each with its number in the dictionary.
+  std::vector<std::pair<std::string_view, int32_t>> codes;
   std::string header = "| obreb |";
-  for (const auto& [key, dane] : codes) {
-    report.WriteLine({key, ",", dane->description});
-    header += HeaderCell(key);
+  if (entry.dictionary != nullptr) {
+    entry.dictionary->ForEachInOrder([&](std::string_view key, const std::string& description) {
+      codes.emplace_back(key, entry.dictionary->Number(key));
+      report.WriteLine({key, ",", description});
+      header += HeaderCell(key);
+    });
   }
   header += HeaderCell("razem");
   report.WriteLine({});
@@ -45,7 +58,7 @@ void WriteBlock(const AttributeEntry& entry, const DistrictIndex& districts, Rep
     std::string row = TextCell(key);
     int32_t row_sum = 0;
     for (size_t column = 0; column < codes.size(); ++column) {
-      const int32_t count = codes[column].second->counts[district];
+      const int32_t count = result.Count(ticked, codes[column].second, district);
       row_sum = Add(row_sum, count);
       column_sums[column] = Add(column_sums[column], count);
       row += NumberCell(count);
@@ -87,11 +100,12 @@ std::string HeaderCell(std::string_view text) {
   return PadLeft(text, 10, ' ') + " |";
 }
 
-void WriteReportTables(const Catalogue& catalogue, const DistrictIndex& districts,
-                       ReportFile& report) {
-  for (int32_t position = 0; position < catalogue.Count(); ++position) {
-    const AttributeEntry& entry = catalogue.entry(position);
-    if (entry.ticked) WriteBlock(entry, districts, report);
+void WriteReport(const Catalogue& catalogue, const DistrictIndex& districts, const TallyResult& result,
+                 ReportFile& report) {
+  WriteDiagnostics(catalogue, result, report);
+  for (size_t ticked = 0; ticked < result.attributes.size(); ++ticked) {
+    const int32_t position = result.attributes[ticked].attribute;
+    WriteBlock(catalogue.entry(position), districts, result, ticked, report);
   }
 }
 

@@ -65,27 +65,11 @@ void ReportFile::OpenDescriptor(int fd) {
   buffer_.reserve(kBufferSize);
 }
 
-void AppendReportLine(std::string* lines, std::initializer_list<std::string_view> pieces) {
-  for (std::string_view piece : pieces) lines->append(piece);
-  lines->append("\r\n");
-}
-
 void ReportFile::WriteLine(std::initializer_list<std::string_view> pieces) {
   if (fd_ < 0) throw InOutError(kFileNotOpen);
-  AppendReportLine(&buffer_, pieces);
+  for (std::string_view piece : pieces) buffer_.append(piece);
+  buffer_.append("\r\n");
   if (buffer_.size() >= kBufferSize) Flush();
-}
-
-void ReportFile::WriteLines(std::string_view lines) {
-  if (fd_ < 0) throw InOutError(kFileNotOpen);
-  if (buffer_.size() + lines.size() < kBufferSize) {
-    buffer_.append(lines);
-    return;
-  }
-  // Many lines go out as they are, behind what is buffered, rather than
-  // through a buffer grown to hold them.
-  Flush();
-  WriteAll(lines);
 }
 
 void ReportFile::Flush() {

@@ -12,10 +12,6 @@
 
 namespace zestawnica {
 
-// Appends to lines the pieces, with nothing between them, and CR LF: a
-// report line kept for later.
-void AppendReportLine(std::string* lines, std::initializer_list<std::string_view> pieces);
-
 class ReportFile {
  public:
   // The system call that writes bytes, replaceable to simulate failures.
@@ -42,9 +38,6 @@ class ReportFile {
   // Writes the pieces, with nothing between them, and CR LF. Throws
   // InOutError when writing fails, or code 103 when the file is not open.
   void WriteLine(std::initializer_list<std::string_view> pieces);
-
-  // Writes lines made by AppendReportLine, as WriteLine would have.
-  void WriteLines(std::string_view lines);
 
   // Writes out what is buffered, closes the file and, for a report started
   // by Open, renames it over path. Throws InOutError when any step fails

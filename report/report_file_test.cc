@@ -40,33 +40,22 @@ TEST(ReportFileTest, AppearsOnlyWhenClosed) {
   EXPECT_EQ(fs::status(path).permissions(), fs::perms(0666 & ~mask)) << "not private";
 }
 
-// Lines made beside the report, few or many, land between the lines
-// written before and after them, in order; a write of many that fails is
-// the report's failure.
-TEST(ReportFileTest, LinesMadeBesideLandInOrder) {
+// Lines of many times the buffer land in order, whole, between the lines
+// written before and after them.
+TEST(ReportFileTest, ManyLinesLandInOrder) {
   testing::TempDir dir;
   const std::string path = dir.File("wkz_zestawnica.txt");
-  std::string many;
-  for (int i = 0; i < 10000; ++i) AppendReportLine(&many, {"line ", std::to_string(i)});
-  std::string few;
-  AppendReportLine(&few, {"few"});
   ReportFile report;
   report.Open(path);
-  report.WriteLine({"first"});
-  report.WriteLines(few);
-  report.WriteLines(many);
+  std::string expected;
+  for (int i = 0; i < 10000; ++i) {
+    const std::string number = std::to_string(i);
+    report.WriteLine({"line ", number, std::string(i % 50, 'x')});
+    expected += "line " + number + std::string(i % 50, 'x') + "\r\n";
+  }
   report.WriteLine({"last"});
   report.Close();
-  EXPECT_EQ(testing::ReadWholeFile(path), "first\r\n" + few + many + "last\r\n");
-
-  ReportFile full([](int, const void*, size_t) -> ssize_t {
-    errno = ENOSPC;
-    return -1;
-  });
-  full.Open(path);
-  EXPECT_THROW(full.WriteLines(many), InOutError);
-  EXPECT_FALSE(full.is_open());
-  EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"wkz_zestawnica.txt"});
+  EXPECT_EQ(testing::ReadWholeFile(path), expected + "last\r\n");
 }
 
 ssize_t DiskFull(int, const void*, size_t) {

@@ -21,36 +21,45 @@ TEST(ReportCellsTest, WidthsAndNeverCutting) {
   EXPECT_EQ(ReportPathIn("/"), "/wkz_zestawnica.txt");
 }
 
-// Builds a catalogue and district index by hand and writes the tables.
-class ReportTablesTest : public ::testing::Test {
+// Builds a catalogue, a district index and a tally result by hand and
+// writes the report.
+class ReportTest : public ::testing::Test {
  protected:
-  // Adds a ticked entry whose codes have the given counters per district.
-  void AddTicked(const std::string& name,
-                 const std::vector<std::pair<std::string, DistrictList>>& codes, bool with_dictionary = true) {
-    const int32_t position = data.catalogue.Append(name);
-    AttributeEntry& entry = data.catalogue.entry(position);
+  // Adds a ticked entry whose codes, described "d" and the code, have the
+  // given counts per district.
+  void AddTicked(const std::string& name, const std::vector<std::pair<std::string, std::vector<int32_t>>>& codes,
+                 bool with_dictionary = true) {
+    const int32_t position = catalogue.Append(name);
+    AttributeEntry& entry = catalogue.entry(position);
     entry.enabled = entry.ticked = true;
+    AttributeCounts& counts = result.attributes.emplace_back();
+    counts.attribute = position;
     if (!with_dictionary) return;
     entry.dictionary = std::make_unique<CodeDictionary>();
-    for (const auto& [key, counts] : codes) entry.dictionary->Add(key, CodeEntry{"d" + key, counts});
+    for (const auto& [key, per_district] : codes) {
+      entry.dictionary->Add(key, "d" + key);
+      counts.counts.insert(counts.counts.end(), per_district.begin(), per_district.end());
+    }
   }
 
   std::string Write() {
+    result.district_count = districts.Count();
     ReportFile file;
     file.Open(dir.File("r.txt"));
-    WriteReportTables(data.catalogue, districts, file);
+    WriteReport(catalogue, districts, result, file);
     file.Close();
     return testing::ReadWholeFile(dir.File("r.txt"));
   }
 
   testing::TempDir dir;
-  WorkingData data;
+  Catalogue catalogue;
   DistrictIndex districts;
+  TallyResult result;
 };
 
-TEST_F(ReportTablesTest, BlocksInCatalogueOrderWithoutDistricts) {
+TEST_F(ReportTest, BlocksInCatalogueOrderWithoutDistricts) {
   AddTicked("B", {{"         0", {}}});
-  data.catalogue.Append("unticked");
+  catalogue.Append("unticked");
   AddTicked("A\xB3", {}, false);
   EXPECT_EQ(Write(),
             "\r\nB\r\n         0,d         0\r\n\r\n\r\n"
@@ -65,7 +74,9 @@ TEST_F(ReportTablesTest, BlocksInCatalogueOrderWithoutDistricts) {
             "| gmina |         0 |\r\n");
 }
 
-TEST_F(ReportTablesTest, WideKeysWidenTheirOwnCells) {
+// Codes in key order, each with its own counts (found by its number in
+// the dictionary, the order of adding), districts in key order.
+TEST_F(ReportTest, WideKeysWidenTheirOwnCells) {
   districts.Add("123456", 0);
   districts.Add("   7", 1);
   AddTicked("Z", {{"a|b_______long", {1, 2}}, {"         5", {3, 4}}});
@@ -77,6 +88,22 @@ TEST_F(ReportTablesTest, WideKeysWidenTheirOwnCells) {
             "| 123456 |         3 |         1 |         4 |\r\n"
             "+=======+===========+=+=============+===========+\r\n"
             "| gmina |         7 |         3 |        10 |\r\n");
+}
+
+// The records that could not be counted come first, in the result's order:
+// a record in no parcel alone, a bad value with its attribute's name.
+TEST_F(ReportTest, DiagnosticLinesBeforeTheTables) {
+  const std::string text = "A,1,x\nZ,2 ,y\n";
+  const std::string_view points = text;
+  AddTicked("NR", {});
+  AddTicked("ZNAK", {{"         1", {}}});
+  result.diagnostics = {{points.substr(0, 5), 1}, {points.substr(6, 6), DiagnosticLine::kNoParcel},
+                        {points.substr(0, 5), 0}};
+  const std::string report = Write();
+  EXPECT_EQ(report.substr(0, report.find("\r\nNR\r\n")),
+            "A,1,x b\xB3" "edna warto\x9C\xE6 ZNAK\r\n"
+            "Z,2 ,y\r\n"
+            "A,1,x b\xB3" "edna warto\x9C\xE6 NR\r\n");
 }
 
 }  // namespace

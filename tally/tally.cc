@@ -30,11 +30,11 @@ constexpr int32_t kNoCode = -1;
 // indexed by the value's bytes, asked before the dictionary.
 class ValueLookup {
  public:
-  explicit ValueLookup(AttributeEntry* entry) : entry_(entry) {
+  explicit ValueLookup(const AttributeEntry* entry) : entry_(entry) {
     seen_.fill(Seen{0, kNoValue, kNoCode});
   }
 
-  AttributeEntry* entry() const { return entry_; }
+  const AttributeEntry* entry() const { return entry_; }
 
   // The number in the dictionary of the code that value (a field as split)
   // names, or kNoCode when it names none or the attribute has no
@@ -77,7 +77,7 @@ class ValueLookup {
     return entry_->dictionary->Number(key_);
   }
 
-  AttributeEntry* entry_;
+  const AttributeEntry* entry_;
   std::array<Seen, size_t{1} << kSeenBits> seen_;
   std::string key_;
 };
@@ -86,9 +86,9 @@ class ValueLookup {
 // code each ticked entry's field names.
 class RecordReader {
  public:
-  explicit RecordReader(Catalogue& catalogue) {
+  explicit RecordReader(const Catalogue& catalogue) {
     for (int32_t position = 0; position < catalogue.Count(); ++position) {
-      AttributeEntry& entry = catalogue.entry(position);
+      const AttributeEntry& entry = catalogue.entry(position);
       if (entry.ticked) ticked_.emplace_back(position, ValueLookup(&entry));
     }
     // A record is split up to the last field read: the fields before the
@@ -102,8 +102,9 @@ class RecordReader {
   RecordReader& operator=(const RecordReader&) = delete;
 
   size_t ticked() const { return ticked_.size(); }
+  // The catalogue position of the ticked entry numbered ticked.
+  int32_t position(size_t ticked) const { return static_cast<int32_t>(ticked_[ticked].first); }
   const AttributeEntry* entry(size_t ticked) const { return ticked_[ticked].second.entry(); }
-  const std::string& name(size_t ticked) const { return entry(ticked)->name; }
 
   // Splits record, a line of a LineStore, and stores the code of each
   // ticked entry (its number in the entry's dictionary, or kNoCode) in
@@ -191,91 +192,55 @@ class RecordReader {
   std::string unquoted_;
 };
 
-// The dictionaries of the ticked entries, in catalogue order (nullptr for
-// an entry without one).
-std::vector<CodeDictionary*> TickedDictionaries(const RecordReader& reader) {
-  std::vector<CodeDictionary*> dictionaries;
-  for (size_t i = 0; i < reader.ticked(); ++i) dictionaries.push_back(reader.entry(i)->dictionary.get());
-  return dictionaries;
+// A result for the ticked entries of reader with every count zero.
+TallyResult EmptyResult(const RecordReader& reader, int32_t district_count) {
+  TallyResult result;
+  result.district_count = district_count;
+  for (size_t i = 0; i < reader.ticked(); ++i) {
+    const CodeDictionary* dictionary = reader.entry(i)->dictionary.get();
+    const size_t codes = dictionary == nullptr ? 0 : static_cast<size_t>(dictionary->Count());
+    result.attributes.push_back(AttributeCounts{reader.position(i), std::vector<int32_t>(codes * district_count, 0)});
+  }
+  return result;
 }
 
-// Where a range of records is counted: the codes' own counters and the
-// report.
-class ReportSink {
- public:
-  ReportSink(const RecordReader& reader, ReportFile& report)
-      : dictionaries_(TickedDictionaries(reader)), report_(report) {}
-
-  void Count(size_t ticked, int32_t code, const DistrictList& districts) {
-    DistrictList& counts = dictionaries_[ticked]->ObjectByNumber(code).counts;
-    for (const int32_t district : districts) ++counts[district];
+// Adds the counts of later, the result of the records behind those of
+// result, to result's, and its diagnostic lines behind result's.
+void AddBehind(TallyResult& result, const TallyResult& later) {
+  for (size_t i = 0; i < result.attributes.size(); ++i) {
+    std::vector<int32_t>& counts = result.attributes[i].counts;
+    const std::vector<int32_t>& more = later.attributes[i].counts;
+    for (size_t at = 0; at < counts.size(); ++at) counts[at] += more[at];
   }
-  void Line(std::initializer_list<std::string_view> pieces) { report_.WriteLine(pieces); }
-
- private:
-  std::vector<CodeDictionary*> dictionaries_;
-  ReportFile& report_;
-};
-
-// Where a range of records counted beside another goes: counters per
-// ticked entry, code and district, and report lines, all added to the
-// codes' counters and the report at the end.
-class SideSink {
- public:
-  SideSink(const RecordReader& reader, int32_t district_count)
-      : district_count_(district_count), dictionaries_(TickedDictionaries(reader)) {
-    for (const CodeDictionary* dictionary : dictionaries_) {
-      counts_.emplace_back(dictionary == nullptr ? 0 : size_t(dictionary->Count()) * district_count, 0);
-    }
-  }
-
-  void Count(size_t ticked, int32_t code, const DistrictList& districts) {
-    int32_t* row = counts_[ticked].data() + size_t(code) * district_count_;
-    for (const int32_t district : districts) ++row[district];
-  }
-  void Line(std::initializer_list<std::string_view> pieces) { AppendReportLine(&lines_, pieces); }
-
-  void AddTo(ReportFile& report) {
-    for (size_t i = 0; i < dictionaries_.size(); ++i) {
-      if (dictionaries_[i] == nullptr) continue;
-      const int32_t* row = counts_[i].data();
-      dictionaries_[i]->ForEach([&](std::string_view, CodeEntry& dane) {
-        for (int32_t district = 0; district < district_count_; ++district) dane.counts[district] += row[district];
-        row += district_count_;
-      });
-    }
-    report.WriteLines(lines_);
-  }
-
- private:
-  const int32_t district_count_;
-  std::vector<CodeDictionary*> dictionaries_;
-  std::vector<std::vector<int32_t>> counts_;
-  std::string lines_;
-};
+  result.diagnostics.insert(result.diagnostics.end(), later.diagnostics.begin(), later.diagnostics.end());
+}
 
 // Counts the records from the walker's position up to byte end of the text
-// into sink, reporting each record's offset to progress; returns the walker
-// on the line behind the last record counted.
-template <typename Sink>
-LineWalker TallyRange(LineWalker lines, size_t end, const PointMembership& points, RecordReader& reader,
-                      Sink& sink, Progress& progress) {
+// into result, made by EmptyResult for reader, reporting each record's
+// offset to progress; returns the walker on the line behind the last
+// record counted.
+LineWalker TallyRange(LineWalker lines, size_t end, const Parcels& parcels, RecordReader& reader,
+                      TallyResult& result, Progress& progress) {
   std::vector<int32_t> codes(reader.ticked());
+  std::vector<int32_t*> counts;  // of each ticked entry
+  for (AttributeCounts& attribute : result.attributes) counts.push_back(attribute.counts.data());
+  const size_t district_count = static_cast<size_t>(result.district_count);
   while (lines.offset() < end && !lines.AtEnd()) {
     progress.SetPosition(static_cast<int64_t>(lines.offset()));
     const std::string_view record = lines.Read();
     const std::string_view number = reader.Read(record, codes.data());
-    const DistrictList* districts = points.Find(number);
+    const DistrictList* districts = parcels.Find(number);
     if (districts == nullptr) {
-      sink.Line({record});
+      result.diagnostics.push_back(DiagnosticLine{record, DiagnosticLine::kNoParcel});
       continue;
     }
     for (size_t i = 0; i < reader.ticked(); ++i) {
       if (codes[i] == kNoCode) {
-        sink.Line({record, kBadValue, reader.name(i)});
-      } else {
-        sink.Count(i, codes[i], *districts);
+        result.diagnostics.push_back(DiagnosticLine{record, reader.position(i)});
+        continue;
       }
+      int32_t* row = counts[i] + static_cast<size_t>(codes[i]) * district_count;
+      for (const int32_t district : *districts) ++row[district];
     }
   }
   return lines;
@@ -283,59 +248,40 @@ LineWalker TallyRange(LineWalker lines, size_t end, const PointMembership& point
 
 }  // namespace
 
-void ResetCounts(Catalogue& catalogue, int32_t district_count) {
-  for (int32_t position = 0; position < catalogue.Count(); ++position) {
-    AttributeEntry& entry = catalogue.entry(position);
-    if (!entry.ticked || entry.dictionary == nullptr) continue;
-    entry.dictionary->ForEach([&](std::string_view, CodeEntry& dane) {
-      dane.counts.assign(district_count, 0);
-    });
-  }
-}
-
-void TallyPoints(WorkingData& data, const PointMembership& points, int32_t district_count,
-                 ReportFile& report, Progress& progress, size_t parallel_from) {
-  // The records are read in order, so the store needs no index: the walk
-  // passes the lines before the cursor to find where the records start.
-  LineWalker lines(data.point_lines);
-  lines.Skip(data.line_cursor);
-  const size_t size = data.point_lines.Bytes().size();
+TallyResult TallyPoints(const LineStore& point_lines, const Catalogue& catalogue, const Parcels& parcels,
+                        Progress& progress, const TallyOptions& options) {
+  // The records are read in order, so the store needs no index.
+  LineWalker lines(point_lines, catalogue.first_record());
+  const size_t size = point_lines.Bytes().size();
   progress.SetPosition(static_cast<int64_t>(lines.offset()));
   progress.SetMaximum(static_cast<int32_t>(size));
-  if (lines.AtEnd()) return;
-  RecordReader reader(data.catalogue);
-  ReportSink direct(reader, report);
+  RecordReader reader(catalogue);
+  TallyResult result = EmptyResult(reader, parcels.district_count());
+  if (lines.AtEnd()) return result;
   const size_t first = lines.offset();
   const size_t middle =
-      size - first < parallel_from ? size : LineStartBehind(data.point_lines, first + (size - first) / 2);
+      size - first < options.two_threads_from ? size : LineStartBehind(point_lines, first + (size - first) / 2);
   if (middle == size) {
-    lines = TallyRange(lines, size, points, reader, direct, progress);
-    data.line_cursor = static_cast<int32_t>(lines.position());
-    return;
+    TallyRange(lines, size, parcels, reader, result, progress);
+    return result;
   }
 
-  // The second half is counted beside the first, into counters and report
-  // lines of its own, added behind the first half's. Each record is a line:
-  // the second half starts at any line.
-  SideSink side(reader, district_count);
-  int64_t second_lines = 0;
+  // The second half is counted beside the first, into a result of its own,
+  // added behind the first half's. Each record is a line: the second half
+  // starts at any line.
+  TallyResult second = EmptyResult(reader, parcels.district_count());
   std::future<void> second_half = std::async(std::launch::async, [&] {
-    RecordReader side_reader(data.catalogue);
+    RecordReader second_reader(catalogue);
     Progress silent(nullptr);
-    const LineWalker end = TallyRange(LineWalker(data.point_lines, middle), size, points, side_reader, side, silent);
-    second_lines = end.position();
+    TallyRange(LineWalker(point_lines, middle), size, parcels, second_reader, second, silent);
   });
   progress.SetMaximum(static_cast<int32_t>(middle));
-  lines = TallyRange(lines, middle, points, reader, direct, progress);
+  lines = TallyRange(lines, middle, parcels, reader, result, progress);
   second_half.get();
   // A NUL that ends the text before the middle leaves nothing to the
   // second half.
-  if (lines.offset() == middle) {
-    side.AddTo(report);
-    data.line_cursor = static_cast<int32_t>(lines.position() + second_lines);
-  } else {
-    data.line_cursor = static_cast<int32_t>(lines.position());
-  }
+  if (lines.offset() == middle) AddBehind(result, second);
+  return result;
 }
 
 }  // namespace zestawnica

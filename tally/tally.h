@@ -2,42 +2,38 @@
 #ifndef ZESTAWNICA_TALLY_TALLY_H_
 #define ZESTAWNICA_TALLY_TALLY_H_
 
-#include <cstdint>
-#include <string_view>
+#include <cstddef>
 
+#include "catalogue/catalogue.h"
+#include "load/line_store.h"
 #include "load/progress.h"
-#include "app/working_data.h"
 #include "parcels/parcels.h"
-#include "report/report_file.h"
+#include "tally/tally_result.h"
 
 namespace zestawnica {
 
-// The text between a record and the attribute name in the report line of
-// a value that is not a code: " błedna wartość " in code page 1250.
-inline constexpr std::string_view kBadValue = " b\xB3" "edna warto\x9C\xE6 ";
+// How the point records are counted.
+struct TallyOptions {
+  // Records of this many bytes or more are counted by two threads, a half
+  // each. Tests set it low to count a few records in two halves too.
+  size_t two_threads_from = size_t{1} << 20;
+};
 
-// Gives every code of every ticked entry district_count zeroed counters.
-void ResetCounts(Catalogue& catalogue, int32_t district_count);
-
-// Records from this many bytes on are counted by two threads, a half each.
-inline constexpr size_t kParallelTallyBytes = size_t{1} << 20;
-
-// Walks the point records from data.line_cursor to the end of
-// data.point_lines, leaving the cursor there. A record whose point (field 1,
-// quotes removed) is in points adds 1, for every district of the point, to
-// the counters of each ticked attribute's code that its field (padded to 10
-// bytes) matches, sized by ResetCounts for district_count districts; a
-// field that matches no code, is missing, or belongs to an attribute
-// without a dictionary gives the report line: record, then kBadValue, then
-// the attribute's name. A record whose point is not in points gives its raw
-// line alone. Shows progress over the bytes of the file: the first record's
+// Counts the point records of point_lines, from catalogue.first_record()
+// to the end of the text, for the ticked attributes of catalogue. A record
+// whose point (field 1, quotes removed) is found in parcels adds 1, for
+// every district of the point, to the count of each ticked attribute's
+// code that its field (padded to 10 bytes) names; a field that names no
+// code, is missing, or belongs to an attribute without a dictionary gives
+// a diagnostic line of that attribute. A record whose point is not found
+// gives a diagnostic line of no parcel. One thread or two give the same
+// result. Shows progress over the bytes of the file: the first record's
 // offset, the file's size as the maximum, and each record's offset before
-// it is read (from parallel_from bytes of records on, a second thread
-// counts the second half, and only the first half is shown, its end as the
-// maximum). Reads the lines in order, so data.point_lines needs no index
-// (LineStore::Index::kWhenFirstRead). Throws what writing the report throws.
-void TallyPoints(WorkingData& data, const PointMembership& points, int32_t district_count,
-                 ReportFile& report, Progress& progress, size_t parallel_from = kParallelTallyBytes);
+// it is read (when two threads count, only the first half is shown, its end
+// as the maximum). Reads the lines in order, so point_lines needs no index
+// of its line starts.
+TallyResult TallyPoints(const LineStore& point_lines, const Catalogue& catalogue, const Parcels& parcels,
+                        Progress& progress, const TallyOptions& options = {});
 
 }  // namespace zestawnica
 

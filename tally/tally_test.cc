@@ -6,7 +6,7 @@
 
 #include "catalogue/read_catalogue.h"
 #include "parcels/read_parcels.h"
-#include "test_support.h"
+#include "report/report.h"
 
 namespace zestawnica {
 namespace {
@@ -19,7 +19,8 @@ std::string Join(const std::vector<std::string>& lines) {
 
 // Reads a parcels and a points file, ticks the entries at the positions
 // given, and tallies, on one thread or, from the smallest file on, two (the
-// parameter); the report's lines are kept in report.
+// parameter); the diagnostic lines, as the report writes them, are kept in
+// report.
 class TallyTest : public ::testing::TestWithParam<size_t> {
  protected:
   void Tally(const std::vector<std::string>& parcels, const std::vector<std::string>& points_file,
@@ -29,32 +30,42 @@ class TallyTest : public ::testing::TestWithParam<size_t> {
   // Tally for the points file of points_bytes, loaded with index.
   void Tally(const std::vector<std::string>& parcels, const std::string& points_bytes,
              const std::vector<int32_t>& ticked, LineStore::Index index) {
-    districts.Clear();
-    points.Clear();
-    data.parcel_lines.LoadBytes(Join(parcels));
-    data.point_lines.LoadBytes(points_bytes, index);
-    ReadCatalogue(data);
-    for (int32_t position : ticked) data.catalogue.entry(position).ticked = true;
+    parcel_lines.LoadBytes(Join(parcels));
+    point_lines.LoadBytes(points_bytes, index);
+    catalogue = ReadCatalogue(point_lines);
+    for (int32_t position : ticked) catalogue.entry(position).ticked = true;
     Progress silent(nullptr);
-    ReadParcels(data.parcel_lines, districts, points, silent);
-    ResetCounts(data.catalogue, districts.Count());
-    ReportFile file;
-    file.Open(dir.File("report.txt"));
-    TallyPoints(data, points, districts.Count(), file, silent, GetParam());
-    file.Close();
-    report = testing::ReadWholeFile(dir.File("report.txt"));
+    const Parcels read = ReadParcels(parcel_lines, silent);
+    result = TallyPoints(point_lines, catalogue, read, silent, TallyOptions{GetParam()});
+    report.clear();
+    for (const DiagnosticLine& line : result.diagnostics) {
+      report += std::string(line.record);
+      if (line.attribute != DiagnosticLine::kNoParcel) {
+        report += std::string(kBadValue) + catalogue.entry(line.attribute).name;
+      }
+      report += "\r\n";
+    }
   }
 
-  // The counters of code in the dictionary of the entry at position.
+  // The counts of code in the dictionary of the entry at position, one per
+  // district; none for an entry that is not ticked, -1 for no such code.
   DistrictList Counts(int32_t position, const std::string& code) {
-    const CodeEntry* dane = data.catalogue.entry(position).dictionary->Find(code);
-    return dane != nullptr ? dane->counts : DistrictList{-1};
+    const int32_t number = catalogue.entry(position).dictionary->Number(code);
+    if (number < 0) return DistrictList{-1};
+    DistrictList counts;
+    for (size_t ticked = 0; ticked < result.attributes.size(); ++ticked) {
+      if (result.attributes[ticked].attribute != position) continue;
+      for (int32_t district = 0; district < result.district_count; ++district) {
+        counts.push_back(result.Count(ticked, number, district));
+      }
+    }
+    return counts;
   }
 
-  testing::TempDir dir;
-  WorkingData data;
-  DistrictIndex districts;
-  PointMembership points;
+  LineStore parcel_lines;
+  LineStore point_lines;
+  Catalogue catalogue;
+  TallyResult result;
   std::string report;
 };
 
@@ -84,7 +95,6 @@ TEST_P(TallyTest, CountsPerDistrictAndCode) {
   EXPECT_EQ(Counts(1, "         a"), (DistrictList{1, 0}));  // letter case ignored
   EXPECT_EQ(Counts(1, "         0"), (DistrictList{1, 1}));  // code 0 is always there
   EXPECT_EQ(Counts(2, "         7"), (DistrictList{6, 4}));
-  EXPECT_EQ(data.line_cursor, data.point_lines.Count());
 }
 
 TEST_P(TallyTest, DiagnosticLinesInRecordOrder) {
@@ -122,7 +132,7 @@ TEST_P(TallyTest, LastFieldTakesTheRestAndUntickedIsNotCounted) {
         {2});
   // The third field holds "7,8": not a code; ZNAK is not ticked, so 9 is no error.
   EXPECT_EQ(report, "A,1,7,8 b\xB3" "edna warto\x9C\xE6 KOD\r\n");
-  EXPECT_TRUE(Counts(1, "         1").empty()) << "an unticked dictionary is not sized";
+  EXPECT_TRUE(Counts(1, "         1").empty()) << "an unticked attribute is not counted";
 }
 
 TEST_P(TallyTest, AnEarlyFieldIsReadAsFromTheWholeSplit) {
@@ -149,14 +159,14 @@ TEST_P(TallyTest, TickedEntryWithoutDictionaryGivesALinePerKnownRecord) {
             "B, b\xB3" "edna warto\x9C\xE6 ZNAK\r\n");
 }
 
-TEST_P(TallyTest, NoDistrictsAndCursorPastTheEnd) {
+TEST_P(TallyTest, NoDistrictsOrNoRecords) {
   Tally({}, {"NR,,1", "ZNAK,,5", "**", "ZNAK,1,a", "****", "A,1"}, {1});
   EXPECT_EQ(report, "A,1\r\n");
   EXPECT_TRUE(Counts(1, "         1").empty());
 
   Tally(kTwoDistricts, {"NR,,1", "ZNAK,,5", "**", "ZNAK,1,a", "A,1"}, {1});  // no "****"
   EXPECT_EQ(report, "");
-  EXPECT_EQ(data.line_cursor, data.point_lines.Count() + 1) << "left where it was";
+  EXPECT_EQ(Counts(1, "         1"), (DistrictList{0, 0}));
 }
 
 // Keys only the collator settles: point numbers and codes with Polish
@@ -205,12 +215,10 @@ TEST_P(TallyTest, UsualRecordsReadAsAnyOther) {
         text += report.substr(start, end - start);
         at = end;
       }
-      for (const int32_t position : ticked) {
-        data.catalogue.entry(position).dictionary->ForEach([&](std::string_view code, CodeEntry& dane) {
-          text += std::string(code) + ":";
-          for (const int32_t count : dane.counts) text += " " + std::to_string(count);
-          text += "\n";
-        });
+      for (const AttributeCounts& attribute : result.attributes) {
+        text += std::to_string(attribute.attribute) + ":";
+        for (const int32_t count : attribute.counts) text += " " + std::to_string(count);
+        text += "\n";
       }
       return text;
     };
@@ -220,8 +228,8 @@ TEST_P(TallyTest, UsualRecordsReadAsAnyOther) {
 
 // A NUL byte ends the points file's text wherever it lies among the
 // records: in either half, at a record's start or inside it, or where the
-// second half starts. What is counted, reported and where the cursor stops are as
-// for the text before it.
+// second half starts. What is counted and reported is as for the text
+// before it.
 TEST_P(TallyTest, ANulEndsTheRecordsWhereverItLies) {
   std::string bytes = Join(kCatalogue);
   const size_t records_at = bytes.size();
@@ -236,14 +244,14 @@ TEST_P(TallyTest, ANulEndsTheRecordsWhereverItLies) {
   for (size_t place = bytes.rfind('\n', middle - 40); place < middle + 40; place = bytes.find('\n', place + 1)) {
     places.push_back(place + 1);
   }
-  // The report, the counters of ZNAK and the cursor.
+  // The report and the counts of ZNAK.
   auto outcome = [&](const std::string& points_bytes, LineStore::Index index) {
     Tally(kTwoDistricts, points_bytes, {1, 2}, index);
     std::string text = report;
     for (const char* code : {"         0", "         1", "         2"}) {
       for (const int32_t count : Counts(1, code)) text += " " + std::to_string(count);
     }
-    return text + " cursor " + std::to_string(data.line_cursor);
+    return text;
   };
   for (const size_t place : places) {
     const std::string cut = bytes.substr(0, place);
@@ -253,7 +261,7 @@ TEST_P(TallyTest, ANulEndsTheRecordsWhereverItLies) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(OneOrTwoThreads, TallyTest, ::testing::Values(kParallelTallyBytes, 1));
+INSTANTIATE_TEST_SUITE_P(OneOrTwoThreads, TallyTest, ::testing::Values(TallyOptions().two_threads_from, 1));
 
 }  // namespace
 }  // namespace zestawnica

@@ -1,0 +1,46 @@
+// What a tally of the point records found: the counts of each ticked
+// attribute by code and district, and the records it could not count.
+#ifndef ZESTAWNICA_TALLY_TALLY_RESULT_H_
+#define ZESTAWNICA_TALLY_TALLY_RESULT_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace zestawnica {
+
+// The counts of one ticked attribute.
+struct AttributeCounts {
+  int32_t attribute = 0;  // its position in the catalogue
+  // counts[code * district_count + district]: the records in district
+  // whose value names code, by its number in the attribute's dictionary.
+  // Empty for an attribute without a dictionary.
+  std::vector<int32_t> counts;
+};
+
+// A record that the report lists: one that lies in no parcel, or one whose
+// value of a ticked attribute names no code of it (one line for each such
+// attribute).
+struct DiagnosticLine {
+  static constexpr int32_t kNoParcel = -1;
+
+  std::string_view record;  // a line of the points text, which must stay loaded
+  int32_t attribute;        // the catalogue position of the bad value's attribute, or kNoParcel
+};
+
+struct TallyResult {
+  // The count of code (its number in the dictionary) of ticked attribute
+  // (its place in attributes) in district.
+  int32_t Count(size_t ticked, int32_t code, int32_t district) const {
+    return attributes[ticked].counts[static_cast<size_t>(code) * district_count + district];
+  }
+
+  int32_t district_count = 0;
+  std::vector<AttributeCounts> attributes;  // the ticked attributes, in catalogue order
+  std::vector<DiagnosticLine> diagnostics;  // in record order
+};
+
+}  // namespace zestawnica
+
+#endif  // ZESTAWNICA_TALLY_TALLY_RESULT_H_
