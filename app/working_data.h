@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "catalogue/catalogue.h"
-#include "load/line_store.h"
+#include "load/loaded_text.h"
 
 namespace zestawnica {
 
@@ -19,14 +19,14 @@ struct WorkingData {
   WorkingData(const WorkingData&) = delete;
   WorkingData& operator=(const WorkingData&) = delete;
 
-  LineStore parcel_lines;
-  LineStore point_lines;
-  int32_t line_cursor = 0;  // next line of point_lines to read
+  LoadedText parcel_lines;
+  LoadedText point_lines;
+  int64_t line_cursor = 0;  // next line of point_lines to read
   std::string program_dir;  // where the report goes
   Catalogue catalogue;
 };
 
-// Releases what a reading loaded: empties both line stores and frees every
+// Releases what a reading loaded: empties both loaded texts and frees every
 // code dictionary. The catalogue entries stay, with their flags.
 void FreeMemory(WorkingData& data);
 

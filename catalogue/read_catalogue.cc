@@ -28,7 +28,7 @@ void ReadSection(WorkingData& data, LineWalker& lines, std::string_view end, Rea
     if (!ended) read_line(line);
   }
   if (!ended) lines.Skip(1);
-  data.line_cursor = static_cast<int32_t>(lines.position());
+  data.line_cursor = lines.position();
 }
 
 // Reads the catalogue lines up to the "**" line.

@@ -6,14 +6,16 @@
 
 #include "app/working_data.h"
 #include "catalogue/read_catalogue.h"
+#include "load/line_walker.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   zestawnica::WorkingData data;
-  // Loaded as a points file is: not looked at until read.
-  data.point_lines.LoadBytes(std::string_view(reinterpret_cast<const char*>(bytes), size),
-                            zestawnica::LineStore::Index::kWhenFirstRead);
+  data.point_lines.LoadBytes(std::string_view(reinterpret_cast<const char*>(bytes), size));
   zestawnica::ReadCatalogue(data);
-  if (data.line_cursor < 0 || data.line_cursor > data.point_lines.Count() + 2) __builtin_trap();
+  // The cursor lies on a line of the text, or at most two past its end.
+  zestawnica::LineWalker lines(data.point_lines);
+  while (!lines.AtEnd()) lines.Read();
+  if (data.line_cursor < 0 || data.line_cursor > lines.position() + 2) __builtin_trap();
   for (int32_t position = 0; position < data.catalogue.Count(); ++position) {
     const zestawnica::CodeDictionary* dictionary = data.catalogue.entry(position).dictionary.get();
     if (dictionary == nullptr) continue;

@@ -18,7 +18,7 @@ namespace {
 
 // The error, or the districts by number and the points by sort key with
 // their district keys.
-std::string Outcome(const zestawnica::LineStore& lines, size_t parallel_from) {
+std::string Outcome(const zestawnica::LoadedText& lines, size_t parallel_from) {
   zestawnica::DistrictIndex districts;
   zestawnica::PointMembership points;
   zestawnica::Progress progress(nullptr);
@@ -53,9 +53,8 @@ std::string Outcome(const zestawnica::LineStore& lines, size_t parallel_from) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
-  zestawnica::LineStore lines;
-  lines.LoadBytes(std::string_view(reinterpret_cast<const char*>(bytes), size),
-                  zestawnica::LineStore::Index::kWhenFirstRead);
+  zestawnica::LoadedText lines;
+  lines.LoadBytes(std::string_view(reinterpret_cast<const char*>(bytes), size));
   if (Outcome(lines, zestawnica::kParallelParcelBytes) != Outcome(lines, 1)) __builtin_trap();
   return 0;
 }

@@ -178,9 +178,8 @@ class KeyIndex {
 
   // The keys' texts one after another: key n ends at key_ends_[n], and
   // starts where key n - 1 ends.
-  // Texts come from files of less than 2 GiB: 32 bits hold every end.
   UninitializedLargeVector<char> key_bytes_;
-  UninitializedLargeVector<uint32_t> key_ends_;
+  UninitializedLargeVector<size_t> key_ends_;
   // The number + 1 of the number key of each value below kNumberLimit, 0
   // where none is held; made with the first number key.
   ZeroedLargeArray<uint32_t> numbers_;

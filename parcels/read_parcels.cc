@@ -221,7 +221,7 @@ void ReadParcels(const LineStore& lines, DistrictIndex& districts, PointMembersh
     ReadRecords(LineWalker(lines, second_start), size, second_districts, points.second, silent, stop);
   });
   StopOnExit stop_on_error(stop);
-  progress.SetMaximum(static_cast<int32_t>(second_start));
+  progress.SetMaximum(static_cast<int64_t>(second_start));
   walker = ReadRecords(walker, second_start, districts, points.first, progress, never);
   if (walker.offset() == second_start) {
     try {
@@ -242,7 +242,7 @@ void ReadParcels(const LineStore& lines, DistrictIndex& districts, PointMembersh
     // What the second thread met is no part of this file's reading.
   }
   points.second.Clear();
-  progress.SetMaximum(static_cast<int32_t>(size));
+  progress.SetMaximum(static_cast<int64_t>(size));
   ReadRecords(walker, size, districts, points.first, progress, never);
 }
 

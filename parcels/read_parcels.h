@@ -2,7 +2,7 @@
 #ifndef ZESTAWNICA_PARCELS_READ_PARCELS_H_
 #define ZESTAWNICA_PARCELS_READ_PARCELS_H_
 
-#include "load/line_store.h"
+#include "load/loaded_text.h"
 #include "load/progress.h"
 #include "parcels/parcels.h"
 

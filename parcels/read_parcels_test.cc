@@ -27,8 +27,8 @@ class ReadParcelsTest : public ::testing::TestWithParam<size_t> {
   void Read(Parcels& parcels, const std::vector<std::string>& lines, Progress* progress = nullptr) {
     std::string bytes;
     for (const std::string& line : lines) bytes += line + "\r\n";
-    LineStore store;
-    store.LoadBytes(bytes, LineStore::Index::kWhenFirstRead);
+    LoadedText store;
+    store.LoadBytes(bytes);
     Progress silent(nullptr);
     ReadParcels(store, parcels.districts, parcels.points, progress ? *progress : silent, GetParam());
   }
@@ -163,10 +163,10 @@ std::string Everything(Parcels& parcels) {
   return text;
 }
 
-// Everything a reading of bytes, loaded with index, can see, or its error.
-std::string Outcome(const std::string& bytes, LineStore::Index index, size_t parallel_from) {
-  LineStore store;
-  store.LoadBytes(bytes, index);
+// Everything a reading of bytes can see, or its error.
+std::string Outcome(const std::string& bytes, size_t parallel_from) {
+  LoadedText store;
+  store.LoadBytes(bytes);
   Parcels parcels;
   Progress silent(nullptr);
   try {
@@ -202,7 +202,7 @@ TEST_P(ReadParcelsTest, TwoThreadsReadAsOne) {
   Parcels read;
   Read(read, lines);
   Progress silent(nullptr);
-  LineStore store;
+  LoadedText store;
   std::string bytes;
   for (const std::string& line : lines) bytes += line + "\n";
   store.LoadBytes(bytes);
@@ -228,7 +228,7 @@ TEST(ReadParcelsGuessTest, MisleadingPointLinesAndErrorsInTheSecondPart) {
   auto outcome = [](const std::vector<std::string>& lines, size_t parallel_from) {
     std::string bytes;
     for (const std::string& line : lines) bytes += line + "\n";
-    return Outcome(bytes, LineStore::Index::kWhenFirstRead, parallel_from);
+    return Outcome(bytes, parallel_from);
   };
   std::vector<std::string> records;
   for (int record = 0; record < 200; ++record) {
@@ -268,10 +268,10 @@ TEST(ReadParcelsNulTest, ReadingStopsAtTheNulInEitherPart) {
     for (const size_t nul_line_start : {place, bytes.find('\n', place) + 1}) {
       const std::string cut = bytes.substr(0, nul_line_start);
       const std::string with_nul = cut + '\0' + bytes.substr(nul_line_start);
-      const std::string expected = Outcome(cut, LineStore::Index::kWhenLoaded, kParallelParcelBytes);
-      EXPECT_EQ(Outcome(with_nul, LineStore::Index::kWhenFirstRead, kParallelParcelBytes), expected)
+      const std::string expected = Outcome(cut, kParallelParcelBytes);
+      EXPECT_EQ(Outcome(with_nul, kParallelParcelBytes), expected)
           << nul_line_start;
-      EXPECT_EQ(Outcome(with_nul, LineStore::Index::kWhenFirstRead, 1), expected) << nul_line_start;
+      EXPECT_EQ(Outcome(with_nul, 1), expected) << nul_line_start;
     }
   }
 }

@@ -301,7 +301,7 @@ void TallyPoints(WorkingData& data, const PointMembership& points, int32_t distr
   lines.Skip(data.line_cursor);
   const size_t size = data.point_lines.Bytes().size();
   progress.SetPosition(static_cast<int64_t>(lines.offset()));
-  progress.SetMaximum(static_cast<int32_t>(size));
+  progress.SetMaximum(static_cast<int64_t>(size));
   if (lines.AtEnd()) return;
   RecordReader reader(data.catalogue);
   ReportSink direct(reader, report);
@@ -310,7 +310,7 @@ void TallyPoints(WorkingData& data, const PointMembership& points, int32_t distr
       size - first < parallel_from ? size : LineStartBehind(data.point_lines, first + (size - first) / 2);
   if (middle == size) {
     lines = TallyRange(lines, size, points, reader, direct, progress);
-    data.line_cursor = static_cast<int32_t>(lines.position());
+    data.line_cursor = lines.position();
     return;
   }
 
@@ -325,16 +325,16 @@ void TallyPoints(WorkingData& data, const PointMembership& points, int32_t distr
     const LineWalker end = TallyRange(LineWalker(data.point_lines, middle), size, points, side_reader, side, silent);
     second_lines = end.position();
   });
-  progress.SetMaximum(static_cast<int32_t>(middle));
+  progress.SetMaximum(static_cast<int64_t>(middle));
   lines = TallyRange(lines, middle, points, reader, direct, progress);
   second_half.get();
   // A NUL that ends the text before the middle leaves nothing to the
   // second half.
   if (lines.offset() == middle) {
     side.AddTo(report);
-    data.line_cursor = static_cast<int32_t>(lines.position() + second_lines);
+    data.line_cursor = lines.position() + second_lines;
   } else {
-    data.line_cursor = static_cast<int32_t>(lines.position());
+    data.line_cursor = lines.position();
   }
 }
 

@@ -24,15 +24,15 @@ class TallyTest : public ::testing::TestWithParam<size_t> {
  protected:
   void Tally(const std::vector<std::string>& parcels, const std::vector<std::string>& points_file,
              const std::vector<int32_t>& ticked) {
-    Tally(parcels, Join(points_file), ticked, LineStore::Index::kWhenLoaded);
+    Tally(parcels, Join(points_file), ticked);
   }
-  // Tally for the points file of points_bytes, loaded with index.
+  // Tally for the points file of points_bytes.
   void Tally(const std::vector<std::string>& parcels, const std::string& points_bytes,
-             const std::vector<int32_t>& ticked, LineStore::Index index) {
+             const std::vector<int32_t>& ticked) {
     districts.Clear();
     points.Clear();
     data.parcel_lines.LoadBytes(Join(parcels));
-    data.point_lines.LoadBytes(points_bytes, index);
+    data.point_lines.LoadBytes(points_bytes);
     ReadCatalogue(data);
     for (int32_t position : ticked) data.catalogue.entry(position).ticked = true;
     Progress silent(nullptr);
@@ -84,7 +84,7 @@ TEST_P(TallyTest, CountsPerDistrictAndCode) {
   EXPECT_EQ(Counts(1, "         a"), (DistrictList{1, 0}));  // letter case ignored
   EXPECT_EQ(Counts(1, "         0"), (DistrictList{1, 1}));  // code 0 is always there
   EXPECT_EQ(Counts(2, "         7"), (DistrictList{6, 4}));
-  EXPECT_EQ(data.line_cursor, data.point_lines.Count());
+  EXPECT_EQ(data.line_cursor, testing::CountLines(data.point_lines));
 }
 
 TEST_P(TallyTest, DiagnosticLinesInRecordOrder) {
@@ -156,7 +156,7 @@ TEST_P(TallyTest, NoDistrictsAndCursorPastTheEnd) {
 
   Tally(kTwoDistricts, {"NR,,1", "ZNAK,,5", "**", "ZNAK,1,a", "A,1"}, {1});  // no "****"
   EXPECT_EQ(report, "");
-  EXPECT_EQ(data.line_cursor, data.point_lines.Count() + 1) << "left where it was";
+  EXPECT_EQ(data.line_cursor, testing::CountLines(data.point_lines) + 1) << "left where it was";
 }
 
 // Keys only the collator settles: point numbers and codes with Polish
@@ -237,8 +237,8 @@ TEST_P(TallyTest, ANulEndsTheRecordsWhereverItLies) {
     places.push_back(place + 1);
   }
   // The report, the counters of ZNAK and the cursor.
-  auto outcome = [&](const std::string& points_bytes, LineStore::Index index) {
-    Tally(kTwoDistricts, points_bytes, {1, 2}, index);
+  auto outcome = [&](const std::string& points_bytes) {
+    Tally(kTwoDistricts, points_bytes, {1, 2});
     std::string text = report;
     for (const char* code : {"         0", "         1", "         2"}) {
       for (const int32_t count : Counts(1, code)) text += " " + std::to_string(count);
@@ -247,9 +247,7 @@ TEST_P(TallyTest, ANulEndsTheRecordsWhereverItLies) {
   };
   for (const size_t place : places) {
     const std::string cut = bytes.substr(0, place);
-    EXPECT_EQ(outcome(cut + '\0' + bytes.substr(place), LineStore::Index::kWhenFirstRead),
-              outcome(cut, LineStore::Index::kWhenLoaded))
-        << place;
+    EXPECT_EQ(outcome(cut + '\0' + bytes.substr(place)), outcome(cut)) << place;
   }
 }
 
