@@ -1,6 +1,7 @@
 #include "app/commands.h"
 
 #include <future>
+#include <optional>
 
 #include "catalogue/read_catalogue.h"
 #include "parcels/read_parcels.h"
@@ -11,18 +12,6 @@
 namespace zestawnica {
 
 namespace {
-
-// Loads store from file_name; on failure tells front_end and returns false.
-bool LoadLines(LineStore& store, FrontEnd& front_end, const std::string& file_name,
-               Progress& progress, LineStore::Index index) {
-  try {
-    store.Load(file_name, &progress, index);
-    return true;
-  } catch (const LoadError& error) {
-    front_end.ShowLoadError(LoadFailureText(file_name), error);
-    return false;
-  }
-}
 
 // Starts the report at target: a file, or the target's descriptor.
 void OpenReport(ReportFile& report, const ReportTarget& target) {
@@ -42,27 +31,44 @@ std::string LoadFailureText(const std::string& file_name) {
 bool ReadFiles(WorkingData& data, FrontEnd& front_end, const std::string& parcels_name,
                const std::string& points_name) {
   FreeMemory(data);
+  // The points file is touched only once the parcels file has opened.
+  std::optional<OpenedFile> parcels_file;
+  try {
+    parcels_file.emplace(parcels_name);
+  } catch (const LoadError& error) {
+    front_end.ShowLoadError(LoadFailureText(parcels_name), error);
+    return false;
+  }
   // The points file loads on a second thread while the parcels file, the
   // larger one, loads here. Large files take seconds to load: the bar
   // shows the parcels file's bytes read.
-  std::future<void> points_loaded = std::async(std::launch::async, [&] {
-    data.point_lines.Load(points_name, nullptr, LineStore::Index::kWhenFirstRead);
-  });
+  std::future<void> points_loaded = std::async(std::launch::async, [&] { data.point_lines.Load(points_name); });
+  std::optional<LoadError> failure;
+  std::string failed_name;
   Progress progress(&front_end);
   progress.Show();
-  // The parcels are only ever read in order.
-  bool loaded = LoadLines(data.parcel_lines, front_end, parcels_name, progress,
-                          LineStore::Index::kWhenFirstRead);
+  try {
+    data.parcel_lines.Load(*parcels_file, &progress);
+  } catch (const LoadError& error) {
+    failure = error;
+    failed_name = parcels_name;
+  }
   progress.Hide();
+  parcels_file.reset();
+  // Both loads end before an error is shown: nothing waits on a file
+  // behind the error box.
   try {
     points_loaded.get();
   } catch (const LoadError& error) {
     // A failure of the parcels file is the one told.
-    if (loaded) front_end.ShowLoadError(LoadFailureText(points_name), error);
-    loaded = false;
+    if (!failure) {
+      failure = error;
+      failed_name = points_name;
+    }
   }
-  if (!loaded) {
-    data.point_lines.Clear();
+  if (failure) {
+    FreeMemory(data);
+    front_end.ShowLoadError(LoadFailureText(failed_name), *failure);
     return false;
   }
   data.catalogue = ReadCatalogue(data.point_lines, [&](const Catalogue& entries_read) {
@@ -76,7 +82,7 @@ void RunStatistics(WorkingData& data, FrontEnd& front_end, const ReportTarget& t
   Progress progress(&front_end);
   progress.Show();
   progress.SetMinimum(0);
-  progress.SetMaximum(static_cast<int32_t>(data.parcel_lines.Bytes().size()));
+  progress.SetMaximum(static_cast<int64_t>(data.parcel_lines.Bytes().size()));
   Parcels parcels = ReadParcels(data.parcel_lines, progress);
   ReportFile report;
   OpenReport(report, target);

@@ -13,12 +13,14 @@ namespace zestawnica {
 // The text of the box for a file that cannot be loaded.
 std::string LoadFailureText(const std::string& file_name);
 
-// Reads both files ("Czytaj"): releases the earlier reading, loads the
-// parcels file, then the points file, with the bytes read on front_end's
-// progress bar, which is hidden again after, and reads the catalogue,
-// showing its rows through front_end once they are known. A file that cannot be loaded
-// is shown through front_end.ShowLoadError and ends the command; returns
-// whether both files were read.
+// Reads both files ("Czytaj"): releases the earlier reading, opens the
+// parcels file and only then the points file, loads both, with the parcels
+// file's bytes read on front_end's progress bar, which is hidden again
+// after, and reads the catalogue, showing its rows through front_end once
+// they are known. A file that cannot be loaded (the parcels file's failure
+// told first) is shown through front_end.ShowLoadError once neither file
+// is being read any more, and ends the command with nothing loaded;
+// returns whether both files were read.
 bool ReadFiles(WorkingData& data, FrontEnd& front_end, const std::string& parcels_name,
                const std::string& points_name);
 

@@ -1,8 +1,16 @@
 #include "app/commands.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "report/report.h"
 #include "test_support.h"
@@ -48,7 +56,7 @@ TEST_F(CommandsTest, WorkedExamplesByteForByte) {
     EXPECT_EQ(front_end.messages[0].text, "Wynik zapisałem do pliku wkz_zestawnica.txt");
     EXPECT_EQ(front_end.messages[0].icon, FrontEnd::Icon::kInformation);
     EXPECT_EQ(front_end.exit_code, 0);
-    EXPECT_EQ(data.point_lines.Count(), 0) << "released";
+    EXPECT_TRUE(data.point_lines.Bytes().empty()) << "released";
   }
 }
 
@@ -86,7 +94,7 @@ TEST_F(CommandsTest, LoadFailureNamesTheFileAndStopsThere) {
   ASSERT_EQ(front_end.messages.size(), 1u);
   EXPECT_EQ(front_end.messages[0].text, "Błąd przy otwarciu pliku ! \r\n" + missing);
   EXPECT_EQ(front_end.messages[0].icon, FrontEnd::Icon::kError);
-  EXPECT_EQ(data.point_lines.Count(), 0) << "nothing of the points file is kept";
+  EXPECT_TRUE(data.point_lines.Bytes().empty()) << "nothing of the points file is kept";
   EXPECT_TRUE(front_end.shown_rows.empty());
 
   // Both missing: the parcels file, read first, is the one told.
@@ -100,6 +108,70 @@ TEST_F(CommandsTest, LoadFailureNamesTheFileAndStopsThere) {
   ASSERT_EQ(front_end.messages.size(), 1u);
   EXPECT_EQ(front_end.messages[0].text, "Błąd przy otwarciu pliku ! \r\n" + dir.File("no such.acs"));
   EXPECT_TRUE(front_end.shown_rows.empty());
+}
+
+// The points file is touched only once the parcels file has opened. With
+// no parcels file, a points file that is a FIFO is never opened: opening
+// it would wait for a writer, and the window would freeze behind the error
+// box. A writer that does not wait can open the FIFO only while a reader
+// has it open; it watches for one until the reading ends, and lets such a
+// reader go on at once, so that a faulty build fails rather than hangs.
+TEST_F(CommandsTest, FailedParcelsFileLeavesThePointsFileUnopened) {
+  const std::string fifo = dir.File("Punkty.acs");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::atomic<bool> reading = true;
+  std::atomic<bool> opened = false;
+  std::thread watchdog([&] {
+    while (reading) {
+      const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+      if (fd >= 0) {
+        opened = true;
+        ::close(fd);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  });
+  const std::string missing = dir.File("no such.edz");
+  const bool read = ReadFiles(data, front_end, missing, fifo);
+  reading = false;
+  watchdog.join();
+  EXPECT_FALSE(read);
+  ASSERT_EQ(front_end.messages.size(), 1u);
+  EXPECT_EQ(front_end.messages[0].text, "Błąd przy otwarciu pliku ! \r\n" + missing);
+  EXPECT_FALSE(opened) << "the points file was opened";
+}
+
+// "Czytaj" loads both files, the points file on a second thread that has
+// ended by the time another program overwrites the points file and cuts
+// the parcels file short; "Statystyka" then counts the files as they were
+// loaded, and the writer is not held: it waits only while the bytes are
+// copied.
+TEST_F(CommandsTest, FilesChangedAfterReadingAreCountedAsLoaded) {
+  const std::string parcels = dir.File("Dzialki.edz");
+  const std::string points = dir.File("Punkty.acs");
+  testing::WriteWholeFile(parcels, testing::ReadWholeFile(testing::Fixture("report_example/Dzialki.edz")));
+  testing::WriteWholeFile(points, testing::ReadWholeFile(testing::Fixture("report_example/Punkty.acs")));
+  ASSERT_TRUE(ReadFiles(data, front_end, parcels, points));
+  TickByName("ZNAK");
+
+  const pid_t writer = ::fork();
+  ASSERT_GE(writer, 0);
+  if (writer == 0) {
+    // A writer held until the system takes the lease back by force (some
+    // 45 s) is ended here, and fails the test.
+    ::alarm(10);
+    const int fd = ::open(points.c_str(), O_WRONLY | O_TRUNC);
+    const bool written = fd >= 0 && ::write(fd, "garbage\r\n", 9) == 9 && ::close(fd) == 0;
+    ::_exit(written && ::truncate(parcels.c_str(), 0) == 0 ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the writer was held or failed";
+
+  RunStatistics(data, front_end, Target());
+  EXPECT_EQ(Report(), testing::ReadWholeFile(testing::Fixture("report_example/wkz_zestawnica.txt")));
+  EXPECT_EQ(testing::ReadWholeFile(points), "garbage\r\n");
+  EXPECT_EQ(testing::ReadWholeFile(parcels), "");
 }
 
 TEST_F(CommandsTest, FailedRunKeepsTheEarlierReportAndCanBeRepeated) {

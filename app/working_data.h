@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "catalogue/catalogue.h"
-#include "load/line_store.h"
+#include "load/loaded_text.h"
 
 namespace zestawnica {
 
@@ -17,13 +17,13 @@ struct WorkingData {
   WorkingData(const WorkingData&) = delete;
   WorkingData& operator=(const WorkingData&) = delete;
 
-  LineStore parcel_lines;
-  LineStore point_lines;
+  LoadedText parcel_lines;
+  LoadedText point_lines;
   std::string program_dir;  // where the report goes
   Catalogue catalogue;
 };
 
-// Releases what a reading loaded: empties both line stores and frees every
+// Releases what a reading loaded: empties both loaded texts and frees every
 // code dictionary. The catalogue entries stay, with their flags.
 void FreeMemory(WorkingData& data);
 

@@ -30,8 +30,8 @@ TEST(FreeMemoryTest, EmptiesLinesAndFreesDictionariesButKeepsEntries) {
 
   FreeMemory(data);
 
-  EXPECT_EQ(data.parcel_lines.Count(), 0);
-  EXPECT_EQ(data.point_lines.Count(), 0);
+  EXPECT_TRUE(data.parcel_lines.Bytes().empty());
+  EXPECT_TRUE(data.point_lines.Bytes().empty());
   ASSERT_EQ(data.catalogue.Count(), 3);
   for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(data.catalogue.entry(i).dictionary, nullptr);
   EXPECT_TRUE(data.catalogue.entry(coded).ticked);

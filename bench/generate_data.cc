@@ -63,8 +63,14 @@ class Output {
       std::exit(1);
     }
   }
+  // Files of many GiB fill disks: a write that failed anywhere fails the
+  // whole run.
   ~Output() {
-    if (std::fclose(file_) != 0) std::exit(1);
+    const bool written = std::ferror(file_) == 0;
+    if (std::fclose(file_) != 0 || !written) {
+      std::fprintf(stderr, "generate_data: a file could not be written whole\n");
+      std::exit(1);
+    }
   }
   void Line(const std::string& text) {
     std::fwrite(text.data(), 1, text.size(), file_);

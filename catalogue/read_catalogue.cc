@@ -67,7 +67,7 @@ void ReadSection2(Catalogue& catalogue, LineWalker& lines, std::vector<std::stri
 
 }  // namespace
 
-Catalogue ReadCatalogue(const LineStore& point_lines,
+Catalogue ReadCatalogue(const LoadedText& point_lines,
                         const std::function<void(const Catalogue&)>& entries_read) {
   Catalogue catalogue;
   std::vector<std::string_view> fields;

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "catalogue/catalogue.h"
-#include "load/line_store.h"
+#include "load/loaded_text.h"
 
 namespace zestawnica {
 
@@ -18,7 +18,7 @@ namespace zestawnica {
 // end marker is missing). entries_read, when set, is given the catalogue
 // once the entries are known, before the dictionaries are read. Reads the
 // lines in order, so point_lines needs no index of its line starts.
-Catalogue ReadCatalogue(const LineStore& point_lines,
+Catalogue ReadCatalogue(const LoadedText& point_lines,
                         const std::function<void(const Catalogue&)>& entries_read = {});
 
 }  // namespace zestawnica

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "load/line_store.h"
+#include "load/loaded_text.h"
 
 namespace zestawnica {
 namespace {
@@ -11,7 +11,7 @@ namespace {
 Catalogue Read(const std::vector<std::string>& lines) {
   std::string bytes;
   for (const std::string& line : lines) bytes += line + "\r\n";
-  LineStore point_lines;
+  LoadedText point_lines;
   point_lines.LoadBytes(bytes);
   return ReadCatalogue(point_lines);
 }
@@ -31,7 +31,7 @@ std::string Dictionary(const Catalogue& catalogue, int32_t position) {
 TEST(ReadCatalogueTest, TheOverviewExample) {
   int section1_calls = 0;
   const std::string bytes = "NR,,1,\r\nZNAK,,5,\r\n**\r\nZNAK,1,kamien,\r\nZNAK,2,rurka,\r\n****\r\n73,2\r\n";
-  LineStore point_lines;
+  LoadedText point_lines;
   point_lines.LoadBytes(bytes);
   const Catalogue catalogue = ReadCatalogue(point_lines, [&](const Catalogue& entries_read) {
     ++section1_calls;

@@ -5,13 +5,12 @@
 #include <string_view>
 
 #include "catalogue/read_catalogue.h"
-#include "load/line_store.h"
+#include "load/loaded_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
-  zestawnica::LineStore point_lines;
+  zestawnica::LoadedText point_lines;
   // Loaded as a points file is: not looked at until read.
-  point_lines.LoadBytes(std::string_view(reinterpret_cast<const char*>(bytes), size),
-                        zestawnica::LineStore::Index::kWhenFirstRead);
+  point_lines.LoadBytes(std::string_view(reinterpret_cast<const char*>(bytes), size));
   const zestawnica::Catalogue catalogue = zestawnica::ReadCatalogue(point_lines);
   // The records start where a line starts: at the start of the bytes,
   // behind a line break or a NUL that ended the text, at such a NUL, or one

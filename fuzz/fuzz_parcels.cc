@@ -17,7 +17,7 @@ namespace {
 
 // The error, or the districts by number and the points by sort key with
 // their district keys.
-std::string Outcome(const zestawnica::LineStore& lines, size_t two_threads_from) {
+std::string Outcome(const zestawnica::LoadedText& lines, size_t two_threads_from) {
   zestawnica::Parcels parcels;
   zestawnica::Progress progress(nullptr);
   try {
@@ -52,9 +52,8 @@ std::string Outcome(const zestawnica::LineStore& lines, size_t two_threads_from)
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
-  zestawnica::LineStore lines;
-  lines.LoadBytes(std::string_view(reinterpret_cast<const char*>(bytes), size),
-                  zestawnica::LineStore::Index::kWhenFirstRead);
+  zestawnica::LoadedText lines;
+  lines.LoadBytes(std::string_view(reinterpret_cast<const char*>(bytes), size));
   if (Outcome(lines, zestawnica::ReadParcelsOptions().two_threads_from) != Outcome(lines, 1)) __builtin_trap();
   return 0;
 }

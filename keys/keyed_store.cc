@@ -92,7 +92,7 @@ uint32_t KeyIndex::AppendText(std::string_view key, std::string sort_key) {
   const size_t begin = key_bytes_.size();
   key_bytes_.resize(begin + key.size());
   if (!key.empty()) std::memcpy(key_bytes_.data() + begin, key.data(), key.size());
-  key_ends_.push_back(static_cast<uint32_t>(key_bytes_.size()));
+  key_ends_.push_back(key_bytes_.size());
   if (sort_keys_built_) by_sort_key_.emplace(sort_key.empty() ? SortKey(key) : std::move(sort_key), number);
   order_valid_ = false;
   return number;

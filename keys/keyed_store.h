@@ -20,7 +20,7 @@ namespace zestawnica {
 // The keys of a keyed store, numbered 0, 1, 2... in the order they were
 // added, with lookup by the collation's equality and the key order on
 // demand. Each key is found by the first of three ways that fits it:
-// - a decimal number below 2^22 without leading zeros (the usual point
+// - a decimal number below 2^27 without leading zeros (the usual point
 //   number) by its value, in a direct table, of which only the parts that
 //   hold keys take memory; no other key equals such a number under the
 //   collation but through ignorable bytes, which the third way covers;
@@ -41,7 +41,7 @@ class KeyIndex {
   // The number of the key equal to key, or kAbsent.
   uint32_t Find(std::string_view key) const { return FindAs<false>(key); }
   // Find for a key whose first eight bytes may be read whatever its size,
-  // such as a line of a LineStore or a view into one.
+  // such as a line of a LoadedText or a view into one.
   uint32_t FindReadable(std::string_view key) const { return FindAs<true>(key); }
 
   // The number of the key equal to key, adding key when none is held;
@@ -78,7 +78,7 @@ class KeyIndex {
     uint32_t hash;    // FastKey::hash
   };
 
-  static constexpr uint32_t kNumberLimit = 1u << 22;
+  static constexpr uint32_t kNumberLimit = 1u << 27;
   // Bytes reserved per key: a point number, with room to spare.
   static constexpr size_t kReservedKeySize = 8;
 
@@ -88,7 +88,7 @@ class KeyIndex {
   template <bool kReadable>
   static bool IsNumberKey(std::string_view key, uint32_t* value) {
     const size_t n = key.size();
-    if (n - 1 >= 7 || (key[0] == '0' && n > 1)) return false;
+    if (n - 1 >= 8 || (key[0] == '0' && n > 1)) return false;
     // The key's bytes moved to the top, with zeros below them that make
     // leading zero digits.
     const uint64_t bytes = (kReadable ? word::Load(key.data()) : word::LoadTail(key.data(), n, 0))
@@ -178,9 +178,8 @@ class KeyIndex {
 
   // The keys' texts one after another: key n ends at key_ends_[n], and
   // starts where key n - 1 ends.
-  // Texts come from files of less than 2 GiB: 32 bits hold every end.
   UninitializedLargeVector<char> key_bytes_;
-  UninitializedLargeVector<uint32_t> key_ends_;
+  UninitializedLargeVector<size_t> key_ends_;
   // The number + 1 of the number key of each value below kNumberLimit, 0
   // where none is held; made with the first number key.
   ZeroedLargeArray<uint32_t> numbers_;
@@ -213,7 +212,7 @@ class KeyedStore {
     return number == KeyIndex::kAbsent ? nullptr : &objects_[number];
   }
   // Find for a key whose first eight bytes may be read whatever its size,
-  // such as a line of a LineStore or a view into one.
+  // such as a line of a LoadedText or a view into one.
   const T* FindReadable(std::string_view key) const {
     const uint32_t number = index_.FindReadable(key);
     return number == KeyIndex::kAbsent ? nullptr : &objects_[number];

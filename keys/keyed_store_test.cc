@@ -81,7 +81,7 @@ TEST(SortedStringListTest, FastAndCollatedKeysMeet) {
 TEST(SortedStringListTest, NumbersAndLookalikes) {
   KeyedStore<int> list;
   const std::string keys[] = {"0", "12", "012", "12 ", " 12", "1a", "4194303", "4194304",
-                              "9999999", "12345678", "00", "A12"};
+                              "9999999", "12345678", "00", "A12", "134217727", "134217728", "123456789"};
   for (int i = 0; i < static_cast<int>(std::size(keys)); ++i) EXPECT_TRUE(list.Add(keys[i], i)) << keys[i];
   for (int i = 0; i < static_cast<int>(std::size(keys)); ++i) {
     ASSERT_NE(list.Find(keys[i]), nullptr) << keys[i];

@@ -27,14 +27,12 @@ size_t LineWalker::LineLength(const char* begin, size_t rest) {
 #endif
 }
 
-size_t LineStartBehind(const LineStore& lines, size_t from) {
-  const std::string_view bytes = lines.Bytes();
-  const size_t line_break = bytes.find_first_of("\r\n", from);
-  if (line_break == std::string_view::npos) return bytes.size();
-  // A CR LF pair is one break.
-  const bool cr_lf =
-      bytes[line_break] == '\r' && line_break + 1 < bytes.size() && bytes[line_break + 1] == '\n';
-  return line_break + (cr_lf ? 2 : 1);
+size_t LineStartBehind(const LoadedText& text, size_t from) {
+  // The rest of the line that from lies in is read as a line: the walker
+  // then stands where the next one starts.
+  LineWalker walker(text, from);
+  walker.Skip(1);
+  return walker.AtEnd() ? text.Bytes().size() : walker.offset();
 }
 
 }  // namespace zestawnica

@@ -1,6 +1,8 @@
-// Reading the lines of a line store in order, each line's end found as it
-// is read: a store read this way needs no index of its line starts, nor
-// needs to know beforehand where its text ends.
+// Reading the lines of a loaded text in order, each line's end found as it
+// is read: the text needs no index of its line starts, nor needs to know
+// beforehand where it ends. What a line is lives here alone: a line ends at
+// LF, CR or CR LF (an LF followed by a CR being two breaks), and a NUL byte
+// ends the text.
 #ifndef ZESTAWNICA_LOAD_LINE_WALKER_H_
 #define ZESTAWNICA_LOAD_LINE_WALKER_H_
 
@@ -12,18 +14,18 @@
 #include <cstdint>
 #include <string_view>
 
-#include "load/line_store.h"
+#include "load/loaded_text.h"
 
 namespace zestawnica {
 
 class LineWalker {
  public:
-  // Before line 0 of lines, whose content must stay while the walker reads.
-  explicit LineWalker(const LineStore& lines) : text_(lines.Bytes()) {}
+  // Before line 0 of text, whose content must stay while the walker reads.
+  explicit LineWalker(const LoadedText& text) : text_(text.Bytes()) {}
 
-  // Before the line of lines that starts at byte offset of its text,
-  // counting positions from 0 there.
-  LineWalker(const LineStore& lines, size_t offset) : text_(lines.Bytes()), offset_(offset) {}
+  // Before the line of text that starts at byte offset of it, counting
+  // positions from 0 there.
+  LineWalker(const LoadedText& text, size_t offset) : text_(text.Bytes()), offset_(offset) {}
 
   // The position of the line that Read gives next.
   int64_t position() const { return position_; }
@@ -35,8 +37,8 @@ class LineWalker {
   // Whether the walker is past the last line: Read would fail.
   bool AtEnd() { return PastText(); }
 
-  // The line at position(), as LineStore::Line gives it, and moves past it.
-  // Throws IndexError for a position past the last line.
+  // The line at position(), without its break, and moves past it. Throws
+  // IndexError for a position past the last line.
   std::string_view Read() {
     CheckReadable();
     return NextLine();
@@ -91,14 +93,14 @@ class LineWalker {
     const size_t rest = text_.size() - offset_;
 #ifdef __SSE2__
     // The usual line ends within its first 64 bytes, read also beyond the
-    // end of the text, where the store leaves bytes that may be read but
+    // end of the text, where the loaded text leaves bytes that may be read but
     // mean nothing: the second 32 only when the first hold no control
     // byte. One mask finds the bytes up to CR (LF and NUL among them), and
     // the first of them is then told apart: LF, CR or CR LF end the line
     // here; any other goes the long way, as do lines of 63 bytes or more
     // and the last line. Branches, not arithmetic: predicted, they keep the
     // next line's start off the wait for the bytes.
-    static_assert(LineStore::kReadableFromLine >= 64);
+    static_assert(LoadedText::kReadableFromLine >= 64);
     const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(begin));
     const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(begin + 16));
     uint64_t controls = ControlMask(low, high);
@@ -156,10 +158,10 @@ class LineWalker {
   size_t offset_ = 0;  // where the line at position_ starts
 };
 
-// Where the first line that starts behind byte from of the bytes of lines
-// starts, as a walker from line 0 finds it unless a NUL ends the text
-// before; the size of the bytes when no line starts there.
-size_t LineStartBehind(const LineStore& lines, size_t from);
+// Where the first line that starts behind byte from of text starts, as a
+// walker from line 0 finds it unless a NUL ends the text before; the size
+// of text's bytes when no line starts there.
+size_t LineStartBehind(const LoadedText& text, size_t from);
 
 }  // namespace zestawnica
 

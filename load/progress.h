@@ -19,7 +19,9 @@ class ProgressBar {
 
 // Forwards a range and positions to a ProgressBar, passing a position on
 // only when it moves the bar by a visible step (a thousandth of the range),
-// so that reporting every record costs one comparison.
+// so that reporting every record costs one comparison. The range may be
+// wider than the bar's 32 bits (a file of some GiB): the bar is then given
+// the range and positions divided by a power of two that fits them.
 class Progress {
  public:
   // Reports to bar, which must outlive this object; nullptr reports nothing.
@@ -33,8 +35,8 @@ class Progress {
   void Hide() {
     if (bar_ != nullptr) bar_->HideProgress();
   }
-  void SetMinimum(int32_t minimum);
-  void SetMaximum(int32_t maximum);
+  void SetMinimum(int64_t minimum);
+  void SetMaximum(int64_t maximum);
 
   // Moves the bar to position when that is a visible change.
   void SetPosition(int64_t position) {
@@ -43,11 +45,16 @@ class Progress {
 
  private:
   void Forward(int64_t position);
-  void Rescale();
+  // Sets the step and the bar's scale for the range; returns whether the
+  // scale changed, so that both ends must be told to the bar again.
+  bool Rescale();
+  // value on the bar's scale.
+  int32_t Scaled(int64_t value) const;
 
   ProgressBar* bar_;
-  int32_t minimum_ = 0;
-  int32_t maximum_ = 100;
+  int64_t minimum_ = 0;
+  int64_t maximum_ = 100;
+  int scale_shift_ = 0;  // the bar shows values divided by 2^scale_shift_
   int64_t step_ = 1;
   int64_t shown_ = 0;
   int64_t next_ = 0;  // the least position that moves the bar forward

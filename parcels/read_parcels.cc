@@ -125,7 +125,7 @@ LineWalker ReadRecords(LineWalker lines, size_t end, DistrictIndex& districts, P
 // Whether the line at offset starts records that read well: as many as
 // kRecordsChecked in a row, or up to the end of the text, each with a
 // plain count on its third line and as many lines behind it as counted.
-bool StartsRecords(const LineStore& lines, size_t offset) {
+bool StartsRecords(const LoadedText& lines, size_t offset) {
   constexpr int kRecordsChecked = 3;
   constexpr size_t kMostDigits = 6;
   LineWalker walker(lines, offset);
@@ -146,7 +146,7 @@ bool StartsRecords(const LineStore& lines, size_t offset) {
 // byte from on that starts records that read well, or the end of the bytes
 // when none of the next few lines does. Only a guess, which the first
 // part's reader confirms when its last record ends right there.
-size_t LikelyRecordStart(const LineStore& lines, size_t from) {
+size_t LikelyRecordStart(const LoadedText& lines, size_t from) {
   constexpr int kLinesTried = 64;
   LineWalker walker(lines, LineStartBehind(lines, from));
   for (int tried = 0; tried < kLinesTried && !walker.AtEnd(); ++tried) {
@@ -161,7 +161,7 @@ size_t LikelyRecordStart(const LineStore& lines, size_t from) {
 // ReadParcels, with access to the stores of the Parcels it fills.
 class ParcelsReader {
  public:
-  static Parcels Read(const LineStore& lines, Progress& progress, const ReadParcelsOptions& options);
+  static Parcels Read(const LoadedText& lines, Progress& progress, const ReadParcelsOptions& options);
 
  private:
   // Settles the points of the second part, read with district numbers of
@@ -172,7 +172,7 @@ class ParcelsReader {
   static void SettleSecondPart(Parcels& parcels, DistrictIndex& second_districts);
 };
 
-Parcels ParcelsReader::Read(const LineStore& lines, Progress& progress, const ReadParcelsOptions& options) {
+Parcels ParcelsReader::Read(const LoadedText& lines, Progress& progress, const ReadParcelsOptions& options) {
   Parcels parcels;
   // The bytes loaded: where a NUL ends the text earlier, the readers stop.
   const size_t size = lines.Bytes().size();
@@ -200,7 +200,7 @@ Parcels ParcelsReader::Read(const LineStore& lines, Progress& progress, const Re
     ReadRecords(LineWalker(lines, second_start), size, second_districts, second_points, silent, stop);
   });
   StopOnExit stop_on_error(stop);
-  progress.SetMaximum(static_cast<int32_t>(second_start));
+  progress.SetMaximum(static_cast<int64_t>(second_start));
   walker = ReadRecords(walker, second_start, parcels.districts_, parcels.points_, progress, never);
   if (walker.offset() == second_start) {
     try {
@@ -221,7 +221,7 @@ Parcels ParcelsReader::Read(const LineStore& lines, Progress& progress, const Re
     // What the second thread met is no part of this file's reading.
   }
   second_points.Clear();
-  progress.SetMaximum(static_cast<int32_t>(size));
+  progress.SetMaximum(static_cast<int64_t>(size));
   ReadRecords(walker, size, parcels.districts_, parcels.points_, progress, never);
   return parcels;
 }
@@ -255,7 +255,7 @@ void ParcelsReader::SettleSecondPart(Parcels& parcels, DistrictIndex& second_dis
   later.get();
 }
 
-Parcels ReadParcels(const LineStore& lines, Progress& progress, const ReadParcelsOptions& options) {
+Parcels ReadParcels(const LoadedText& lines, Progress& progress, const ReadParcelsOptions& options) {
   return ParcelsReader::Read(lines, progress, options);
 }
 

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "load/line_store.h"
+#include "load/loaded_text.h"
 #include "load/progress.h"
 #include "parcels/parcels.h"
 
@@ -29,7 +29,7 @@ struct ReadParcelsOptions {
 // the text each record read by this thread starts, before reading it, and,
 // when read by two threads, the first part's end as the maximum. Reads the
 // lines in order, so lines needs no index of its line starts.
-Parcels ReadParcels(const LineStore& lines, Progress& progress, const ReadParcelsOptions& options = {});
+Parcels ReadParcels(const LoadedText& lines, Progress& progress, const ReadParcelsOptions& options = {});
 
 }  // namespace zestawnica
 

@@ -24,8 +24,8 @@ class ReadParcelsTest : public ::testing::TestWithParam<size_t> {
   Parcels Read(const std::vector<std::string>& lines, Progress* progress = nullptr) {
     std::string bytes;
     for (const std::string& line : lines) bytes += line + "\r\n";
-    LineStore store;
-    store.LoadBytes(bytes, LineStore::Index::kWhenFirstRead);
+    LoadedText store;
+    store.LoadBytes(bytes);
     Progress silent(nullptr);
     return ReadParcels(store, progress ? *progress : silent, ReadParcelsOptions{GetParam()});
   }
@@ -160,10 +160,10 @@ std::string Everything(const Parcels& parcels) {
   return text;
 }
 
-// Everything a reading of bytes, loaded with index, can see, or its error.
-std::string Outcome(const std::string& bytes, LineStore::Index index, size_t two_threads_from) {
-  LineStore store;
-  store.LoadBytes(bytes, index);
+// Everything a reading of bytes can see, or its error.
+std::string Outcome(const std::string& bytes, size_t two_threads_from) {
+  LoadedText store;
+  store.LoadBytes(bytes);
   Progress silent(nullptr);
   try {
     return Everything(ReadParcels(store, silent, ReadParcelsOptions{two_threads_from}));
@@ -195,7 +195,7 @@ TEST_P(ReadParcelsTest, TwoThreadsReadAsOne) {
   }
   std::string bytes;
   for (const std::string& line : lines) bytes += line + "\n";
-  EXPECT_EQ(Everything(Read(lines)), Outcome(bytes, LineStore::Index::kWhenLoaded, kOneThread));
+  EXPECT_EQ(Everything(Read(lines)), Outcome(bytes, kOneThread));
 
   // An error in the second half is the reading's error.
   for (const char* line : {"7-x", "G 1 m2", "abc", "KW 1"}) lines.push_back(line);
@@ -215,7 +215,7 @@ TEST(ReadParcelsGuessTest, MisleadingPointLinesAndErrorsInTheSecondPart) {
   auto outcome = [](const std::vector<std::string>& lines, size_t two_threads_from) {
     std::string bytes;
     for (const std::string& line : lines) bytes += line + "\n";
-    return Outcome(bytes, LineStore::Index::kWhenFirstRead, two_threads_from);
+    return Outcome(bytes, two_threads_from);
   };
   std::vector<std::string> records;
   for (int record = 0; record < 200; ++record) {
@@ -255,10 +255,10 @@ TEST(ReadParcelsNulTest, ReadingStopsAtTheNulInEitherPart) {
     for (const size_t nul_line_start : {place, bytes.find('\n', place) + 1}) {
       const std::string cut = bytes.substr(0, nul_line_start);
       const std::string with_nul = cut + '\0' + bytes.substr(nul_line_start);
-      const std::string expected = Outcome(cut, LineStore::Index::kWhenLoaded, kOneThread);
-      EXPECT_EQ(Outcome(with_nul, LineStore::Index::kWhenFirstRead, kOneThread), expected)
+      const std::string expected = Outcome(cut, kOneThread);
+      EXPECT_EQ(Outcome(with_nul, kOneThread), expected)
           << nul_line_start;
-      EXPECT_EQ(Outcome(with_nul, LineStore::Index::kWhenFirstRead, 1), expected) << nul_line_start;
+      EXPECT_EQ(Outcome(with_nul, 1), expected) << nul_line_start;
     }
   }
 }

@@ -106,7 +106,7 @@ class RecordReader {
   int32_t position(size_t ticked) const { return static_cast<int32_t>(ticked_[ticked].first); }
   const AttributeEntry* entry(size_t ticked) const { return ticked_[ticked].second.entry(); }
 
-  // Splits record, a line of a LineStore, and stores the code of each
+  // Splits record, a line of a LoadedText, and stores the code of each
   // ticked entry (its number in the entry's dictionary, or kNoCode) in
   // codes[0] to codes[ticked() - 1].
   // Returns the point number, a view into record or, when quotes were
@@ -124,14 +124,14 @@ class RecordReader {
 
  private:
   static constexpr size_t kWindow = 64;
-  static_assert(kWindow + 8 <= LineStore::kReadableFromLine);
+  static_assert(kWindow + 8 <= LoadedText::kReadableFromLine);
   static constexpr size_t kBeyondWindow = SIZE_MAX;
 
   // Read for the usual record: the fields read lie in its first
   // kWindow bytes, with no quote among them and nothing to trim at the
   // record's start, nor at its end when a field read reaches it. One mask
   // finds every comma, and each value is read as one word: the bytes behind
-  // a line may be read (LineStore). Returns false for any other record,
+  // a line may be read (LoadedText). Returns false for any other record,
   // which is then read again.
   bool ReadUsual(std::string_view record, int32_t* codes, std::string_view* number) {
     const char* const p = record.data();
@@ -248,13 +248,13 @@ LineWalker TallyRange(LineWalker lines, size_t end, const Parcels& parcels, Reco
 
 }  // namespace
 
-TallyResult TallyPoints(const LineStore& point_lines, const Catalogue& catalogue, const Parcels& parcels,
+TallyResult TallyPoints(const LoadedText& point_lines, const Catalogue& catalogue, const Parcels& parcels,
                         Progress& progress, const TallyOptions& options) {
   // The records are read in order, so the store needs no index.
   LineWalker lines(point_lines, catalogue.first_record());
   const size_t size = point_lines.Bytes().size();
   progress.SetPosition(static_cast<int64_t>(lines.offset()));
-  progress.SetMaximum(static_cast<int32_t>(size));
+  progress.SetMaximum(static_cast<int64_t>(size));
   RecordReader reader(catalogue);
   TallyResult result = EmptyResult(reader, parcels.district_count());
   if (lines.AtEnd()) return result;
@@ -275,7 +275,7 @@ TallyResult TallyPoints(const LineStore& point_lines, const Catalogue& catalogue
     Progress silent(nullptr);
     TallyRange(LineWalker(point_lines, middle), size, parcels, second_reader, second, silent);
   });
-  progress.SetMaximum(static_cast<int32_t>(middle));
+  progress.SetMaximum(static_cast<int64_t>(middle));
   lines = TallyRange(lines, middle, parcels, reader, result, progress);
   second_half.get();
   // A NUL that ends the text before the middle leaves nothing to the

@@ -5,7 +5,7 @@
 #include <cstddef>
 
 #include "catalogue/catalogue.h"
-#include "load/line_store.h"
+#include "load/loaded_text.h"
 #include "load/progress.h"
 #include "parcels/parcels.h"
 #include "tally/tally_result.h"
@@ -32,7 +32,7 @@ struct TallyOptions {
 // it is read (when two threads count, only the first half is shown, its end
 // as the maximum). Reads the lines in order, so point_lines needs no index
 // of its line starts.
-TallyResult TallyPoints(const LineStore& point_lines, const Catalogue& catalogue, const Parcels& parcels,
+TallyResult TallyPoints(const LoadedText& point_lines, const Catalogue& catalogue, const Parcels& parcels,
                         Progress& progress, const TallyOptions& options = {});
 
 }  // namespace zestawnica

@@ -25,13 +25,13 @@ class TallyTest : public ::testing::TestWithParam<size_t> {
  protected:
   void Tally(const std::vector<std::string>& parcels, const std::vector<std::string>& points_file,
              const std::vector<int32_t>& ticked) {
-    Tally(parcels, Join(points_file), ticked, LineStore::Index::kWhenLoaded);
+    Tally(parcels, Join(points_file), ticked);
   }
-  // Tally for the points file of points_bytes, loaded with index.
+  // Tally for the points file of points_bytes.
   void Tally(const std::vector<std::string>& parcels, const std::string& points_bytes,
-             const std::vector<int32_t>& ticked, LineStore::Index index) {
+             const std::vector<int32_t>& ticked) {
     parcel_lines.LoadBytes(Join(parcels));
-    point_lines.LoadBytes(points_bytes, index);
+    point_lines.LoadBytes(points_bytes);
     catalogue = ReadCatalogue(point_lines);
     for (int32_t position : ticked) catalogue.entry(position).ticked = true;
     Progress silent(nullptr);
@@ -62,8 +62,8 @@ class TallyTest : public ::testing::TestWithParam<size_t> {
     return counts;
   }
 
-  LineStore parcel_lines;
-  LineStore point_lines;
+  LoadedText parcel_lines;
+  LoadedText point_lines;
   Catalogue catalogue;
   TallyResult result;
   std::string report;
@@ -245,8 +245,8 @@ TEST_P(TallyTest, ANulEndsTheRecordsWhereverItLies) {
     places.push_back(place + 1);
   }
   // The report and the counts of ZNAK.
-  auto outcome = [&](const std::string& points_bytes, LineStore::Index index) {
-    Tally(kTwoDistricts, points_bytes, {1, 2}, index);
+  auto outcome = [&](const std::string& points_bytes) {
+    Tally(kTwoDistricts, points_bytes, {1, 2});
     std::string text = report;
     for (const char* code : {"         0", "         1", "         2"}) {
       for (const int32_t count : Counts(1, code)) text += " " + std::to_string(count);
@@ -255,9 +255,7 @@ TEST_P(TallyTest, ANulEndsTheRecordsWhereverItLies) {
   };
   for (const size_t place : places) {
     const std::string cut = bytes.substr(0, place);
-    EXPECT_EQ(outcome(cut + '\0' + bytes.substr(place), LineStore::Index::kWhenFirstRead),
-              outcome(cut, LineStore::Index::kWhenLoaded))
-        << place;
+    EXPECT_EQ(outcome(cut + '\0' + bytes.substr(place)), outcome(cut)) << place;
   }
 }
 

@@ -6,6 +6,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "load/line_walker.h"
+
 namespace zestawnica::testing {
 
 TempDir::TempDir() {
@@ -37,6 +39,12 @@ void WriteWholeFile(const std::string& path, const std::string& bytes) {
 
 std::string Fixture(const std::string& relative) {
   return std::string(ZESTAWNICA_FIXTURES) + "/" + relative;
+}
+
+int64_t CountLines(const LoadedText& text) {
+  LineWalker walker(text);
+  while (!walker.AtEnd()) walker.Read();
+  return walker.position();
 }
 
 }  // namespace zestawnica::testing

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/front_end.h"
+#include "load/loaded_text.h"
 
 namespace zestawnica::testing {
 
@@ -33,6 +34,9 @@ void WriteWholeFile(const std::string& path, const std::string& bytes);
 
 // The path of a file of the test fixtures.
 std::string Fixture(const std::string& relative);
+
+// The number of lines of text, as the walker reads them.
+int64_t CountLines(const LoadedText& text);
 
 // Records every call of the commands.
 class RecordingFrontEnd : public FrontEnd {
