@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
+#include <utility>
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -24,6 +25,22 @@ namespace zestawnica {
 // A mask of a block of kSize bytes: the low kSize bits are the bytes'.
 template <size_t kSize>
 using ByteMask = std::conditional_t<(kSize > 32), uint64_t, uint32_t>;
+
+namespace byte_masks {
+
+// Calls f(0), f(1), ... f(kCount - 1) written out one after another, and
+// gives the bitwise or of what they return (0 where f only stores): a
+// block's parts stay in registers only when no loop walks them, and the
+// compiler does not unroll such loops by itself at every optimization
+// level.
+template <size_t kCount, typename F>
+inline auto EachPart(F&& f) {
+  return [&]<size_t... kPart>(std::index_sequence<kPart...>) {
+    return (f(kPart) | ...);
+  }(std::make_index_sequence<kCount>());
+}
+
+}  // namespace byte_masks
 
 #ifdef __SSE2__
 namespace sse2 {
@@ -38,28 +55,24 @@ class ByteBlock {
   // The kSize bytes at p, all of which must be readable; p needs no
   // alignment.
   explicit ByteBlock(const char* p) {
-    for (size_t i = 0; i < kParts; ++i) {
+    byte_masks::EachPart<kParts>([&](size_t i) {
       parts_[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
-    }
+      return 0;
+    });
   }
 
   // The bytes equal to c.
   Mask Equal(char c) const {
     const __m128i wanted = _mm_set1_epi8(c);
-    Mask mask = 0;
-    for (size_t i = 0; i < kParts; ++i) mask |= Bits(_mm_cmpeq_epi8(parts_[i], wanted), i);
-    return mask;
+    return byte_masks::EachPart<kParts>([&](size_t i) { return Bits(_mm_cmpeq_epi8(parts_[i], wanted), i); });
   }
 
   // The bytes of value limit or below, read as unsigned; limit must be
   // below 128 (what the scalar twin handles).
   Mask AtMost(char limit) const {
     const __m128i most = _mm_set1_epi8(limit);
-    Mask mask = 0;
-    for (size_t i = 0; i < kParts; ++i) {
-      mask |= Bits(_mm_cmpeq_epi8(_mm_min_epu8(parts_[i], most), parts_[i]), i);
-    }
-    return mask;
+    return byte_masks::EachPart<kParts>(
+        [&](size_t i) { return Bits(_mm_cmpeq_epi8(_mm_min_epu8(parts_[i], most), parts_[i]), i); });
   }
 
  private:
@@ -87,32 +100,31 @@ class ByteBlock {
 
   // As sse2::ByteBlock.
   explicit ByteBlock(const char* p) {
-    for (size_t i = 0; i < kWords; ++i) words_[i] = word::Load(p + 8 * i);
+    byte_masks::EachPart<kWords>([&](size_t i) {
+      words_[i] = word::Load(p + 8 * i);
+      return 0;
+    });
   }
 
   Mask Equal(char c) const {
-    Mask mask = 0;
-    for (size_t i = 0; i < kWords; ++i) {
+    return byte_masks::EachPart<kWords>([&](size_t i) {
       // A byte is c where it is zero after the exclusive or; adding 0x7F to
       // its low bits carries into the top bit for every byte but a zero,
       // and no byte carries into the next.
       const uint64_t differences = words_[i] ^ (word::kOnes * static_cast<unsigned char>(c));
       const uint64_t not_zero = ((differences & ~word::kHighBits) + ~word::kHighBits) | differences;
-      mask |= Bits(~not_zero & word::kHighBits, i);
-    }
-    return mask;
+      return Bits(~not_zero & word::kHighBits, i);
+    });
   }
 
   Mask AtMost(char limit) const {
-    Mask mask = 0;
-    for (size_t i = 0; i < kWords; ++i) {
+    return byte_masks::EachPart<kWords>([&](size_t i) {
       // A byte's low bits plus 127 - limit reach the top bit where they
       // exceed limit; a byte whose own top bit is set exceeds it anyway.
       const uint64_t w = words_[i];
       const uint64_t above = ((w & ~word::kHighBits) + word::kOnes * (127 - limit)) | w;
-      mask |= Bits(~above & word::kHighBits, i);
-    }
-    return mask;
+      return Bits(~above & word::kHighBits, i);
+    });
   }
 
  private:
