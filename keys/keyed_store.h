@@ -14,6 +14,7 @@
 
 #include "keys/collation.h"
 #include "platform/large_pages.h"
+#include "text/padded_view.h"
 
 namespace zestawnica {
 
@@ -40,15 +41,15 @@ class KeyIndex {
 
   // The number of the key equal to key, or kAbsent.
   uint32_t Find(std::string_view key) const { return FindAs<false>(key); }
-  // Find for a key whose first eight bytes may be read whatever its size,
-  // such as a line of a LoadedText or a view into one.
-  uint32_t FindReadable(std::string_view key) const { return FindAs<true>(key); }
+  // Find for a key whose bytes may be read past its end, such as a line of
+  // a loaded text or a view into one: a short key is read as one word.
+  uint32_t Find(PaddedView key) const { return FindAs<true>(key); }
 
   // The number of the key equal to key, adding key when none is held;
   // *added tells which. A held key keeps its own text.
+  // A PaddedView key is read as for Find.
   uint32_t Insert(std::string_view key, bool* added) { return InsertAs<false>(key, added); }
-  // Insert for a key that may be read as for FindReadable.
-  uint32_t InsertReadable(std::string_view key, bool* added) { return InsertAs<true>(key, added); }
+  uint32_t Insert(PaddedView key, bool* added) { return InsertAs<true>(key, added); }
 
   uint32_t size() const { return static_cast<uint32_t>(key_ends_.size()); }
   std::string_view key(uint32_t number) const {
@@ -83,15 +84,15 @@ class KeyIndex {
   static constexpr size_t kReservedKeySize = 8;
 
   // Whether key is a decimal number below kNumberLimit without leading
-  // zeros; if so, stores it in *value. With kReadable, key's first eight
-  // bytes may be read whatever its size.
-  template <bool kReadable>
+  // zeros; if so, stores it in *value. With kPadded, key is a PaddedView's,
+  // read as one word whatever its size.
+  template <bool kPadded>
   static bool IsNumberKey(std::string_view key, uint32_t* value) {
     const size_t n = key.size();
     if (n - 1 >= 8 || (key[0] == '0' && n > 1)) return false;
     // The key's bytes moved to the top, with zeros below them that make
     // leading zero digits.
-    const uint64_t bytes = (kReadable ? word::Load(key.data()) : word::LoadTail(key.data(), n, 0))
+    const uint64_t bytes = (kPadded ? word::Load(key.data()) : word::LoadTail(key.data(), n, 0))
                            << (8 * (8 - n));
     // A byte is a digit when it differs from '0' by less than 10; the zeros
     // below the key are not asked (they carry nothing into the key's bytes).
@@ -109,20 +110,20 @@ class KeyIndex {
 
   // Find and Insert; a held number key is found here, everything else
   // beside.
-  template <bool kReadable>
+  template <bool kPadded>
   uint32_t FindAs(std::string_view key) const {
     uint32_t value;
-    if (!IsNumberKey<kReadable>(key, &value)) return FindOther(key);
+    if (!IsNumberKey<kPadded>(key, &value)) return FindOther(key);
     const uint32_t number = FindNumber(value);
     // A number may still equal a held key with other bytes (a control byte
     // the collator ignores, say): only then ask the collator.
     if (number != kAbsent || !holds_slow_keys_) return number;
     return FindSlow(key);
   }
-  template <bool kReadable>
+  template <bool kPadded>
   uint32_t InsertAs(std::string_view key, bool* added) {
     uint32_t value;
-    if (!IsNumberKey<kReadable>(key, &value)) return InsertOther(key, added);
+    if (!IsNumberKey<kPadded>(key, &value)) return InsertOther(key, added);
     const uint32_t number = FindNumber(value);
     if (number != kAbsent) {
       *added = false;
@@ -202,21 +203,12 @@ class KeyedStore {
   KeyedStore(KeyedStore&&) = default;
   KeyedStore& operator=(KeyedStore&&) = default;
 
-  // The object of the key equal to key, or nullptr.
-  T* Find(std::string_view key) {
-    const uint32_t number = index_.Find(key);
-    return number == KeyIndex::kAbsent ? nullptr : &objects_[number];
-  }
-  const T* Find(std::string_view key) const {
-    const uint32_t number = index_.Find(key);
-    return number == KeyIndex::kAbsent ? nullptr : &objects_[number];
-  }
-  // Find for a key whose first eight bytes may be read whatever its size,
-  // such as a line of a LoadedText or a view into one.
-  const T* FindReadable(std::string_view key) const {
-    const uint32_t number = index_.FindReadable(key);
-    return number == KeyIndex::kAbsent ? nullptr : &objects_[number];
-  }
+  // The object of the key equal to key, or nullptr. A PaddedView key is
+  // found as KeyIndex::Find(PaddedView) finds it.
+  T* Find(std::string_view key) { return ObjectFound(index_.Find(key)); }
+  const T* Find(std::string_view key) const { return ObjectFound(index_.Find(key)); }
+  T* Find(PaddedView key) { return ObjectFound(index_.Find(key)); }
+  const T* Find(PaddedView key) const { return ObjectFound(index_.Find(key)); }
 
   // Adds key with object. When an equal key is held, that entry keeps its
   // key text and object replaces its object. Returns whether key was added.
@@ -233,9 +225,8 @@ class KeyedStore {
     const uint32_t number = index_.Insert(key, added);
     return ObjectInserted(number, *added);
   }
-  // FindOrAdd for a key that may be read as for FindReadable.
-  T& FindOrAddReadable(std::string_view key, bool* added) {
-    const uint32_t number = index_.InsertReadable(key, added);
+  T& FindOrAdd(PaddedView key, bool* added) {
+    const uint32_t number = index_.Insert(key, added);
     return ObjectInserted(number, *added);
   }
 
@@ -292,6 +283,11 @@ class KeyedStore {
   }
 
  private:
+  // The object of the key numbered number, or nullptr for KeyIndex::kAbsent.
+  T* ObjectFound(uint32_t number) { return number == KeyIndex::kAbsent ? nullptr : &objects_[number]; }
+  const T* ObjectFound(uint32_t number) const {
+    return number == KeyIndex::kAbsent ? nullptr : &objects_[number];
+  }
   // The object of the key numbered number, just found or added.
   T& ObjectInserted(uint32_t number, bool added) {
     if (added) objects_.emplace_back();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "text/error.h"
+#include "text/padded_view.h"
 
 namespace zestawnica {
 namespace {
@@ -92,12 +93,13 @@ TEST(SortedStringListTest, NumbersAndLookalikes) {
   KeyedStore<int> from_lines;
   for (const std::string behind : {"0123456789", " 5 5", "\xFF\x80\x30\x30\x30\x30\x30\x30"}) {
     for (int i = 0; i < static_cast<int>(std::size(keys)); ++i) {
-      const std::string line = keys[i] + behind;
-      const std::string_view key = std::string_view(line).substr(0, keys[i].size());
-      ASSERT_NE(list.FindReadable(key), nullptr) << keys[i];
-      EXPECT_EQ(*list.FindReadable(key), i) << keys[i];
+      const std::string line = keys[i] + behind + std::string(PaddedView::kPadding, '\0');
+      const PaddedView key =
+          PaddedView::FollowedBy<PaddedView::kPadding>(std::string_view(line).substr(0, keys[i].size()));
+      ASSERT_NE(list.Find(key), nullptr) << keys[i];
+      EXPECT_EQ(*list.Find(key), i) << keys[i];
       bool added;
-      from_lines.FindOrAddReadable(key, &added) = i;
+      from_lines.FindOrAdd(key, &added) = i;
       EXPECT_EQ(added, behind == "0123456789") << keys[i];
     }
   }

@@ -115,7 +115,8 @@ LineWalker ReadRecords(LineWalker lines, size_t end, DistrictIndex& districts, P
       size_t blank;
       const std::string_view line = lines.Read(' ', &blank);
       // The number is a view into the line: its bytes may be read further.
-      AddDistrict(points.FindOrAddReadable(PointNumber(line, blank), &added), district);
+      const PaddedView point = PaddedView::FollowedBy<LoadedText::kReadableFromLine>(PointNumber(line, blank));
+      AddDistrict(points.FindOrAdd(point, &added), district);
     }
     lines.Skip(1);
   }

@@ -1,7 +1,8 @@
 // Memory for large arrays: blocks of a megabyte or more come straight from
 // the system, in large pages where it can, so that filling them takes a few
 // hundred page faults rather than thousands; smaller ones come from the
-// usual heap.
+// usual heap. The portable build (ZESTAWNICA_PORTABLE) takes every block
+// from the heap.
 #ifndef ZESTAWNICA_PLATFORM_LARGE_PAGES_H_
 #define ZESTAWNICA_PLATFORM_LARGE_PAGES_H_
 

@@ -7,6 +7,9 @@
 // mapping is then first turned into a private copy of its bytes at the same
 // address, so every view into it stays valid and unchanged, and only then
 // is the lease returned.
+//
+// The portable build (ZESTAWNICA_PORTABLE) maps no file: Map always
+// refuses, and the caller reads the file instead.
 #ifndef ZESTAWNICA_PLATFORM_MAPPED_FILE_H_
 #define ZESTAWNICA_PLATFORM_MAPPED_FILE_H_
 

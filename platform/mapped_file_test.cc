@@ -45,7 +45,30 @@ bool Rewrite(const std::string& path, const std::string& bytes) {
   return file.fd() >= 0 && ::write(file.fd(), bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
 }
 
-TEST(MappedFileTest, MapsTheBytesFollowedByNul) {
+// The mapping under a lease, which only the platform's build has.
+class MappedFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+#ifdef ZESTAWNICA_PORTABLE
+    GTEST_SKIP() << "the portable build maps no file";
+#endif
+  }
+};
+
+// The portable build refuses every file, so that the loader reads it.
+TEST(MappedFilePortableTest, RefusesEveryFile) {
+#ifndef ZESTAWNICA_PORTABLE
+  GTEST_SKIP() << "this build maps files";
+#endif
+  testing::TempDir dir;
+  testing::WriteWholeFile(dir.File("f"), "abc");
+  OpenFile file(dir.File("f"), O_RDONLY);
+  MappedFile mapped;
+  EXPECT_FALSE(mapped.Map(file.fd(), 3));
+  EXPECT_EQ(mapped.data(), nullptr);
+}
+
+TEST_F(MappedFileTest, MapsTheBytesFollowedByNul) {
   testing::TempDir dir;
   for (const size_t size : {size_t{1}, size_t{4095}, size_t{4096}, size_t{3 * 4096 + 7}}) {
     std::string bytes(size, 'x');
@@ -61,7 +84,7 @@ TEST(MappedFileTest, MapsTheBytesFollowedByNul) {
   }
 }
 
-TEST(MappedFileTest, RefusedWhenTheFileCannotBeHeldUnchanged) {
+TEST_F(MappedFileTest, RefusedWhenTheFileCannotBeHeldUnchanged) {
   testing::TempDir dir;
   testing::WriteWholeFile(dir.File("f"), "abc");
   OpenFile file(dir.File("f"), O_RDONLY);
@@ -77,7 +100,7 @@ TEST(MappedFileTest, RefusedWhenTheFileCannotBeHeldUnchanged) {
 
 // Whoever writes to the file afterwards, in this program or another, the
 // mapped bytes stay as they were, and the writer gets its way.
-TEST(MappedFileTest, KeepsTheBytesWhenTheFileIsChanged) {
+TEST_F(MappedFileTest, KeepsTheBytesWhenTheFileIsChanged) {
   const std::string old_bytes = std::string(10000, 'o') + "\r\nend";
   struct Case {
     const char* how;
@@ -117,7 +140,7 @@ TEST(MappedFileTest, KeepsTheBytesWhenTheFileIsChanged) {
 // A mapping made on a thread that has ended since still keeps its bytes,
 // and the writer is not held until the system breaks the lease by force
 // (the child is stopped by its alarm long before that).
-TEST(MappedFileTest, KeepsTheBytesWhenMappedOnAThreadThatEnded) {
+TEST_F(MappedFileTest, KeepsTheBytesWhenMappedOnAThreadThatEnded) {
   testing::TempDir dir;
   const std::string path = dir.File("f");
   testing::WriteWholeFile(path, "old bytes");
@@ -137,7 +160,7 @@ TEST(MappedFileTest, KeepsTheBytesWhenMappedOnAThreadThatEnded) {
 // Each mapping of a file holds a lease of its own, whether the file was
 // opened once for each or once for both; a writer waits for all of them,
 // and every one keeps its bytes.
-TEST(MappedFileTest, EveryMappingOfAFileKeepsItsBytes) {
+TEST_F(MappedFileTest, EveryMappingOfAFileKeepsItsBytes) {
   testing::TempDir dir;
   const std::string path = dir.File("f");
   for (const bool opened_once : {false, true}) {

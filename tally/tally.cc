@@ -44,8 +44,8 @@ class ValueLookup {
     return FindShort(value, word::LoadTail(value.data(), value.size(), 0));
   }
 
-  // Find for a value that may be read eight bytes far whatever its size.
-  int32_t FindReadable(std::string_view value) {
+  // Find for a value whose bytes may be read past its end.
+  int32_t Find(PaddedView value) {
     if (value.size() >= 8) return FindInDictionary(value);
     uint64_t bytes;
     std::memcpy(&bytes, value.data(), sizeof bytes);
@@ -166,7 +166,8 @@ class RecordReader {
       const size_t end = end_of(field);
       if (end == kBeyondWindow) return false;
       const size_t start = field == 0 ? 0 : comma_at[field - 1] + 1;
-      *codes++ = lookup.FindReadable(std::string_view(p + start, end - start));
+      *codes++ = lookup.Find(
+          PaddedView::FollowedBy<LoadedText::kReadableFromLine>(std::string_view(p + start, end - start)));
     }
     return true;
   }

@@ -1,8 +1,6 @@
 #include "text/split_fields.h"
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
+#include "platform/byte_masks.h"
 
 namespace zestawnica {
 
@@ -18,12 +16,8 @@ void SplitAtByte(char c, std::string_view text, int32_t maximum, Emit&& emit) {
   size_t splits_left = maximum > 0 ? static_cast<size_t>(maximum) - 1 : SIZE_MAX;
   size_t field_start = 0;
   size_t i = 0;
-#ifdef __SSE2__
-  const __m128i wanted = _mm_set1_epi8(c);
   for (; i + 16 <= n && splits_left > 0; i += 16) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-    for (unsigned found = _mm_movemask_epi8(_mm_cmpeq_epi8(block, wanted)); found != 0 && splits_left > 0;
-         found &= found - 1) {
+    for (uint32_t found = ByteBlock<16>(d + i).Equal(c); found != 0 && splits_left > 0; found &= found - 1) {
       const size_t at = i + __builtin_ctz(found);
       emit(std::string_view(d + field_start, at - field_start));
       field_start = at + 1;
@@ -34,8 +28,7 @@ void SplitAtByte(char c, std::string_view text, int32_t maximum, Emit&& emit) {
   // the text.
   if (i < n && n >= 16 && splits_left > 0) {
     const size_t base = n - 16;
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + base));
-    unsigned found = _mm_movemask_epi8(_mm_cmpeq_epi8(block, wanted)) & (0xFFFFu << (i - base));
+    uint32_t found = ByteBlock<16>(d + base).Equal(c) & (0xFFFFu << (i - base));
     for (; found != 0 && splits_left > 0; found &= found - 1) {
       const size_t at = base + __builtin_ctz(found);
       emit(std::string_view(d + field_start, at - field_start));
@@ -44,7 +37,6 @@ void SplitAtByte(char c, std::string_view text, int32_t maximum, Emit&& emit) {
     }
     i = n;
   }
-#endif
   for (; i < n && splits_left > 0; ++i) {
     if (d[i] != c) continue;
     emit(std::string_view(d + field_start, i - field_start));

@@ -6,23 +6,18 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
+
+#include "platform/byte_masks.h"
 
 namespace zestawnica {
 
 // The position of the first byte c in text at or after from, or npos.
 inline size_t FindByte(std::string_view text, char c, size_t from = 0) {
   size_t i = from;
-#ifdef __SSE2__
-  const __m128i wanted = _mm_set1_epi8(c);
   for (; i + 16 <= text.size(); i += 16) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
-    const unsigned found = _mm_movemask_epi8(_mm_cmpeq_epi8(block, wanted));
+    const uint32_t found = ByteBlock<16>(text.data() + i).Equal(c);
     if (found != 0) return i + __builtin_ctz(found);
   }
-#endif
   for (; i < text.size(); ++i) {
     if (text[i] == c) return i;
   }

@@ -1,0 +1,10 @@
+// The portable build maps no file: every file is read instead.
+#include "platform/mapped_file.h"
+
+namespace zestawnica {
+
+bool MappedFile::Map(int, size_t) { return false; }
+
+void MappedFile::Unmap() {}
+
+}  // namespace zestawnica
