@@ -14,7 +14,7 @@ std::vector<std::string> KeysInOrder(const KeyedStore<int>& list) {
   return keys;
 }
 
-TEST(SortedStringListTest, AddFindAndReplace) {
+TEST(KeyedStoreTest, AddFindAndReplace) {
   KeyedStore<int> list;
   EXPECT_TRUE(list.Add("znak", 1));
   EXPECT_FALSE(list.Add("ZNAK", 2));  // the same key: the object is replaced
@@ -25,7 +25,7 @@ TEST(SortedStringListTest, AddFindAndReplace) {
   EXPECT_EQ(list.Find("zna"), nullptr);
 }
 
-TEST(SortedStringListTest, PositionsFollowKeyOrderAndObjectsStayWithKeys) {
+TEST(KeyedStoreTest, PositionsFollowKeyOrderAndObjectsStayWithKeys) {
   KeyedStore<int> list;
   const char* keys[] = {"  12", "   3", "\xB3" "a", "la", "ma", "    ", "1234"};
   for (int i = 0; i < 7; ++i) list.Add(keys[i], i);
@@ -37,7 +37,7 @@ TEST(SortedStringListTest, PositionsFollowKeyOrderAndObjectsStayWithKeys) {
   EXPECT_EQ(list.Object(2), 1);
 }
 
-TEST(SortedStringListTest, PositionOutsideIsAnError) {
+TEST(KeyedStoreTest, PositionOutsideIsAnError) {
   KeyedStore<int> list;
   list.Add("a", 1);
   for (int64_t position : {-1, 1, 5}) {
@@ -54,7 +54,7 @@ TEST(SortedStringListTest, PositionOutsideIsAnError) {
 
 // Printable ASCII keys take a fast path; a key with other bytes must still
 // meet the ASCII key that the collator calls equal, whichever came first.
-TEST(SortedStringListTest, FastAndCollatedKeysMeet) {
+TEST(KeyedStoreTest, FastAndCollatedKeysMeet) {
   struct Case {
     std::string first;
     std::string second;
@@ -79,7 +79,7 @@ TEST(SortedStringListTest, FastAndCollatedKeysMeet) {
 }
 
 // Plain numbers take a way of their own; every key stays itself.
-TEST(SortedStringListTest, NumbersAndLookalikes) {
+TEST(KeyedStoreTest, NumbersAndLookalikes) {
   KeyedStore<int> list;
   const std::string keys[] = {"0", "12", "012", "12 ", " 12", "1a", "4194303", "4194304",
                               "9999999", "12345678", "00", "A12", "134217727", "134217728", "123456789"};
@@ -116,7 +116,7 @@ TEST(SortedStringListTest, NumbersAndLookalikes) {
   EXPECT_EQ(list.Key(2), "00");
 }
 
-TEST(SortedStringListTest, ManyKeysAndClear) {
+TEST(KeyedStoreTest, ManyKeysAndClear) {
   KeyedStore<int> list;
   for (int i = 0; i < 100000; ++i) list.Add(std::to_string(i), i);
   for (int i = 0; i < 100000; i += 997) ASSERT_EQ(*list.Find(std::to_string(i)), i);

@@ -11,7 +11,7 @@ namespace {
 std::vector<int32_t> Values(const DistrictList& list) { return std::vector<int32_t>(list.begin(), list.end()); }
 
 // Every operation, on both sides of the size held inside the object.
-TEST(TaSLTest, BehavesLikeAVectorInsideAndOnTheHeap) {
+TEST(DistrictListTest, BehavesLikeAVectorInsideAndOnTheHeap) {
   for (int32_t count : {0, 1, 3, 4, 5, 9, 1000}) {
     SCOPED_TRACE(count);
     DistrictList list;

@@ -10,6 +10,7 @@
 #include "load/line_walker.h"
 #include "text/error.h"
 #include "text/pad_left.h"
+#include "text/padded_view.h"
 #include "text/stop_on_exit.h"
 #include "text/text.h"
 

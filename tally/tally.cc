@@ -14,6 +14,7 @@
 #include "keys/collation.h"
 #include "load/line_walker.h"
 #include "text/pad_left.h"
+#include "text/padded_view.h"
 #include "text/split_fields.h"
 #include "text/text.h"
 
