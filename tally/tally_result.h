@@ -30,6 +30,12 @@ struct DiagnosticLine {
 };
 
 struct TallyResult {
+  TallyResult() = default;
+  TallyResult(const TallyResult&) = delete;
+  TallyResult& operator=(const TallyResult&) = delete;
+  TallyResult(TallyResult&&) = default;
+  TallyResult& operator=(TallyResult&&) = default;
+
   // The count of code (its number in the dictionary) of ticked attribute
   // (its place in attributes) in district.
   int32_t Count(size_t ticked, int32_t code, int32_t district) const {
