@@ -6,15 +6,12 @@
 #ifndef ZESTAWNICA_LOAD_LINE_WALKER_H_
 #define ZESTAWNICA_LOAD_LINE_WALKER_H_
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
 #include <algorithm>
 #include <cstdint>
 #include <string_view>
 
 #include "load/loaded_text.h"
+#include "platform/byte_masks.h"
 
 namespace zestawnica {
 
@@ -91,7 +88,6 @@ class LineWalker {
   std::string_view NextLine(char c, size_t* at) {
     const char* const begin = text_.data() + offset_;
     const size_t rest = text_.size() - offset_;
-#ifdef __SSE2__
     // The usual line ends within its first 64 bytes, read also beyond the
     // end of the text, where the loaded text leaves bytes that may be read but
     // mean nothing: the second 32 only when the first hold no control
@@ -101,20 +97,15 @@ class LineWalker {
     // and the last line. Branches, not arithmetic: predicted, they keep the
     // next line's start off the wait for the bytes.
     static_assert(LoadedText::kReadableFromLine >= 64);
-    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(begin));
-    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(begin + 16));
-    uint64_t controls = ControlMask(low, high);
-    if ((controls & 0x7FFFFFFF) == 0) {
-      const __m128i third = _mm_loadu_si128(reinterpret_cast<const __m128i*>(begin + 32));
-      const __m128i fourth = _mm_loadu_si128(reinterpret_cast<const __m128i*>(begin + 48));
-      controls |= uint64_t{ControlMask(third, fourth)} << 32;
-    }
+    const ByteBlock<32> first(begin);
+    uint64_t controls = first.AtMost('\r');
+    if ((controls & 0x7FFFFFFF) == 0) controls |= uint64_t{ByteBlock<32>(begin + 32).AtMost('\r')} << 32;
     const uint32_t length = __builtin_ctzll(controls | uint64_t{1} << 63);
     const char ends = begin[length];
     if (length < 63 && length < rest && (ends == '\n' || ends == '\r')) {
       if constexpr (kFind) {
         const uint32_t in_line = length >= kSeen ? ~uint32_t{0} : (uint32_t{1} << length) - 1;
-        const uint32_t hits = Mask(low, high, c) & in_line;
+        const uint32_t hits = first.Equal(c) & in_line;
         *at = hits != 0 ? __builtin_ctz(hits) : std::string_view::npos;
       }
       if (ends == '\r' && begin[length + 1] == '\n' && length + 1 < rest) {
@@ -124,7 +115,6 @@ class LineWalker {
       }
       return std::string_view(begin, length);
     }
-#endif
     const size_t line_length = LineLength(begin, rest);
     // A NUL ends the text behind this line.
     if (line_length < rest && begin[line_length] == '\0') text_ = text_.substr(0, offset_ + line_length);
@@ -133,21 +123,6 @@ class LineWalker {
     offset_ += line_length + 1 + static_cast<size_t>(cr_lf);
     return std::string_view(begin, line_length);
   }
-
-#ifdef __SSE2__
-  // One bit per byte of the 32 in low and high that is CR or below.
-  static uint32_t ControlMask(__m128i low, __m128i high) {
-    const __m128i cr = _mm_set1_epi8('\r');
-    return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(low, cr), low))) |
-           static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(high, cr), high))) << 16;
-  }
-  // One bit per byte of the 32 in low and high that equals c.
-  static uint32_t Mask(__m128i low, __m128i high, char c) {
-    const __m128i wanted = _mm_set1_epi8(c);
-    return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(low, wanted))) |
-           static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(high, wanted))) << 16;
-  }
-#endif
 
   // The length of the line at begin, rest bytes before the end of the
   // bytes: up to its first CR, LF or NUL, or the end of the bytes.

@@ -7,12 +7,10 @@
 #include <future>
 #include <string>
 #include <vector>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 #include "keys/collation.h"
 #include "load/line_walker.h"
+#include "platform/byte_masks.h"
 #include "text/pad_left.h"
 #include "text/padded_view.h"
 #include "text/split_fields.h"
@@ -174,19 +172,7 @@ class RecordReader {
   }
 
   // One bit per byte of the kWindow bytes at p that equals c.
-  static uint64_t ByteMask(const char* p, char c) {
-    uint64_t mask = 0;
-#ifdef __SSE2__
-    const __m128i wanted = _mm_set1_epi8(c);
-    for (size_t i = 0; i < kWindow; i += 16) {
-      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-      mask |= static_cast<uint64_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, wanted))) << i;
-    }
-#else
-    for (size_t i = 0; i < kWindow; ++i) mask |= static_cast<uint64_t>(p[i] == c) << i;
-#endif
-    return mask;
-  }
+  static uint64_t ByteMask(const char* p, char c) { return ByteBlock<kWindow>(p).Equal(c); }
 
   std::vector<std::pair<size_t, ValueLookup>> ticked_;  // field index, its codes
   int32_t maximum_;  // fields a record is split into
