@@ -16,8 +16,7 @@ namespace zestawnica {
 // entry's earlier one, holding code "0" and the run's codes. Its first
 // record is the line behind the "****" line (the end of the text when an
 // end marker is missing). entries_read, when set, is given the catalogue
-// once the entries are known, before the dictionaries are read. Reads the
-// lines in order, so point_lines needs no index of its line starts.
+// once the entries are known, before the dictionaries are read.
 Catalogue ReadCatalogue(const LoadedText& point_lines,
                         const std::function<void(const Catalogue&)>& entries_read = {});
 

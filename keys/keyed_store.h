@@ -92,7 +92,7 @@ class KeyIndex {
     if (n - 1 >= 8 || (key[0] == '0' && n > 1)) return false;
     // The key's bytes moved to the top, with zeros below them that make
     // leading zero digits.
-    const uint64_t bytes = (kPadded ? word::Load(key.data()) : word::LoadTail(key.data(), n, 0))
+    const uint64_t bytes = (kPadded || n == 8 ? word::Load(key.data()) : word::LoadTail(key.data(), n, 0))
                            << (8 * (8 - n));
     // A byte is a digit when it differs from '0' by less than 10; the zeros
     // below the key are not asked (they carry nothing into the key's bytes).

@@ -27,8 +27,7 @@ struct ReadParcelsOptions {
 // is no whole number (the first in the file). Read by one thread or two,
 // the parcels, and the errors, are the same. Reports to progress where in
 // the text each record read by this thread starts, before reading it, and,
-// when read by two threads, the first part's end as the maximum. Reads the
-// lines in order, so lines needs no index of its line starts.
+// when read by two threads, the first part's end as the maximum.
 Parcels ReadParcels(const LoadedText& lines, Progress& progress, const ReadParcelsOptions& options = {});
 
 }  // namespace zestawnica

@@ -238,7 +238,6 @@ LineWalker TallyRange(LineWalker lines, size_t end, const Parcels& parcels, Reco
 
 TallyResult TallyPoints(const LoadedText& point_lines, const Catalogue& catalogue, const Parcels& parcels,
                         Progress& progress, const TallyOptions& options) {
-  // The records are read in order, so the store needs no index.
   LineWalker lines(point_lines, catalogue.first_record());
   const size_t size = point_lines.Bytes().size();
   progress.SetPosition(static_cast<int64_t>(lines.offset()));

@@ -30,8 +30,7 @@ struct TallyOptions {
 // result. Shows progress over the bytes of the file: the first record's
 // offset, the file's size as the maximum, and each record's offset before
 // it is read (when two threads count, only the first half is shown, its end
-// as the maximum). Reads the lines in order, so point_lines needs no index
-// of its line starts.
+// as the maximum).
 TallyResult TallyPoints(const LoadedText& point_lines, const Catalogue& catalogue, const Parcels& parcels,
                         Progress& progress, const TallyOptions& options = {});
 
