@@ -1,10 +1,16 @@
 #include "report/report_file.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstring>
 #include <vector>
 
 #include "text/error.h"
@@ -14,6 +20,67 @@ namespace zestawnica {
 namespace {
 
 constexpr size_t kBufferSize = 1 << 16;
+// Links followed before a chain counts as a loop, as the system counts.
+constexpr int kMostLinks = 40;
+
+// The folder part of path, with its last "/"; empty for a bare name.
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// Whether folder lies on the proc file system, whose links (such as
+// /proc/self/fd/1, behind /dev/stdout) name open descriptors, not paths
+// that could be replaced.
+bool OnProcFileSystem(const std::string& folder) {
+  struct statfs info;
+  return ::statfs(folder.empty() ? "." : folder.c_str(), &info) == 0 && info.f_type == PROC_SUPER_MAGIC;
+}
+
+// What a report path finally names.
+struct FinalName {
+  std::string path;       // the end of the chain of symbolic links
+  bool names_descriptor;  // a link of the chain names an open descriptor
+};
+
+// Follows the chain of symbolic links from path to its end: a path that is
+// no link (or cannot be read as one) is the end, even when it does not
+// exist. A link's relative target lies in the link's folder. Throws
+// InOutError for a chain that does not end.
+FinalName FollowLinks(const std::string& path) {
+  std::string current = path;
+  for (int followed = 0; followed < kMostLinks; ++followed) {
+    char target[PATH_MAX];
+    const ssize_t size = ::readlink(current.c_str(), target, sizeof target);
+    if (size < 0) return {current, false};
+    if (OnProcFileSystem(FolderOf(current))) return {current, true};
+    if (static_cast<size_t>(size) == sizeof target) throw InOutError::FromErrno(ENAMETOOLONG);
+    const std::string_view text(target, static_cast<size_t>(size));
+    current = text.starts_with('/') ? std::string(text) : FolderOf(current) + std::string(text);
+  }
+  throw InOutError::FromErrno(ELOOP);
+}
+
+// Connects to the socket at path for writing. Returns the descriptor, or
+// -1 with errno set.
+int ConnectSocket(const std::string& path) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (path.size() >= sizeof address.sun_path) {
+    errno = ENAMETOOLONG;
+    return -1;
+  }
+  std::memcpy(address.sun_path, path.data(), path.size());
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return -1;
+  if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    const int err = errno;
+    ::close(fd);
+    errno = err;
+    return -1;
+  }
+  return fd;
+}
 
 }  // namespace
 
@@ -24,7 +91,7 @@ ReportFile::~ReportFile() { Abandon(); }
 void ReportFile::Abandon() {
   if (fd_ >= 0 && owns_fd_) {
     ::close(fd_);
-    ::unlink(temp_path_.c_str());
+    if (!temp_path_.empty()) ::unlink(temp_path_.c_str());
   }
   fd_ = -1;
   owns_fd_ = false;
@@ -38,18 +105,45 @@ void ReportFile::Fail(int err) {
 
 void ReportFile::Open(const std::string& path) {
   Abandon();
+  const FinalName final_name = FollowLinks(path);
   struct stat info;
-  if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) throw InOutError::FromErrno(EISDIR);
+  const bool exists = ::stat(final_name.path.c_str(), &info) == 0;
+  if (exists && S_ISDIR(info.st_mode)) throw InOutError::FromErrno(EISDIR);
+  if (!final_name.names_descriptor && (!exists || S_ISREG(info.st_mode))) {
+    OpenReplacing(final_name.path, exists ? &info : nullptr);
+    return;
+  }
+  // A device, a FIFO, a socket or a descriptor is no file to replace.
+  const int fd = exists && S_ISSOCK(info.st_mode)
+                     ? ConnectSocket(final_name.path)
+                     : ::open(path.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) throw InOutError::FromErrno(errno);
+  fd_ = fd;
+  owns_fd_ = true;
+  path_.clear();
+  temp_path_.clear();
+  buffer_.reserve(kBufferSize);
+}
 
+void ReportFile::OpenReplacing(const std::string& path, const struct stat* existing) {
   std::vector<char> name(path.begin(), path.end());
   for (char c : std::string_view(".XXXXXX")) name.push_back(c);
   name.push_back('\0');
   const int fd = ::mkstemp(name.data());
   if (fd < 0) throw InOutError::FromErrno(errno);
-  // mkstemp makes the file private; a report gets the usual permissions.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd, 0666 & ~mask);
+  if (existing != nullptr) {
+    // The owner first: changing it may clear the set-id bits set after it.
+    // Where the process may not give the file away, it keeps its group.
+    if (::fchown(fd, existing->st_uid, existing->st_gid) != 0) {
+      [[maybe_unused]] const int kept = ::fchown(fd, static_cast<uid_t>(-1), existing->st_gid);
+    }
+    ::fchmod(fd, existing->st_mode & 07777);
+  } else {
+    // mkstemp makes the file private; a new report gets the usual permissions.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+  }
 
   fd_ = fd;
   owns_fd_ = true;
@@ -96,15 +190,16 @@ void ReportFile::Close() {
     fd_ = -1;
     return;
   }
+  const bool replacing = !temp_path_.empty();
   // The data reaches the disk before the name does, so that a crash leaves
   // the earlier report or the new one, never a part of it.
-  if (::fsync(fd_) != 0) Fail(errno);
+  if (replacing && ::fsync(fd_) != 0) Fail(errno);
   const int fd = fd_;
   fd_ = -1;
   owns_fd_ = false;
-  if (::close(fd) != 0 || ::rename(temp_path_.c_str(), path_.c_str()) != 0) {
+  if (::close(fd) != 0 || (replacing && ::rename(temp_path_.c_str(), path_.c_str()) != 0)) {
     const int err = errno;
-    ::unlink(temp_path_.c_str());
+    if (replacing) ::unlink(temp_path_.c_str());
     throw InOutError::FromErrno(err);
   }
 }

@@ -1,9 +1,11 @@
-// The report file: lines of bytes ended by CR LF, written into a temporary
-// file beside the report and put in place of it only once complete, so a
-// failed run never destroys or half-writes an earlier report.
+// The report file: lines of bytes ended by CR LF. A report that is a file
+// is written into a temporary file beside it and put in place of it only
+// once complete, so a failed run never destroys or half-writes an earlier
+// report; a report that is a device, a FIFO or a socket is written in place.
 #ifndef ZESTAWNICA_REPORT_REPORT_FILE_H_
 #define ZESTAWNICA_REPORT_REPORT_FILE_H_
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <initializer_list>
@@ -24,9 +26,18 @@ class ReportFile {
   // Removes the temporary file of a report that was not closed.
   ~ReportFile();
 
-  // Starts the report that Close will put at path: creates an empty
-  // temporary file in path's folder. Throws InOutError when it cannot be
-  // created, or when path is a folder.
+  // Starts the report at path, by what path names:
+  // - a regular file or nothing yet: an empty temporary file in path's
+  //   folder, which Close renames over path; an earlier report's permission
+  //   bits (and owner and group, where the process may set them) carry over;
+  // - a symbolic link: the link's final target, the same way (a chain of
+  //   links is followed to its end, a missing target is created); the
+  //   link stays;
+  // - anything else (a character device, a FIFO, a socket, an open
+  //   descriptor's name such as /dev/stdout): the file itself, opened for
+  //   writing (for a FIFO, this waits for a reader) and written in place.
+  // Throws InOutError, having changed nothing, when the file cannot be
+  // opened or created, or when path names a folder.
   void Open(const std::string& path);
 
   // Starts a report written straight to the open descriptor fd (standard
@@ -39,10 +50,10 @@ class ReportFile {
   // InOutError when writing fails, or code 103 when the file is not open.
   void WriteLine(std::initializer_list<std::string_view> pieces);
 
-  // Writes out what is buffered, closes the file and, for a report started
-  // by Open, renames it over path. Throws InOutError when any step fails
-  // (code 103 when the file is not open); the temporary file is then gone
-  // and an earlier report at path unchanged.
+  // Writes out what is buffered, closes the file and, for a report written
+  // into a temporary file, renames that over the report's file. Throws
+  // InOutError when any step fails (code 103 when the file is not open);
+  // the temporary file is then gone and an earlier report unchanged.
   void Close();
 
  private:
@@ -50,14 +61,17 @@ class ReportFile {
   void Flush();
   // Writes bytes to the file. Throws InOutError when writing fails.
   void WriteAll(std::string_view bytes);
+  // Opens the temporary file that Close renames over path, a regular file
+  // or a new name; existing describes the file at path, when there is one.
+  void OpenReplacing(const std::string& path, const struct stat* existing);
   void Abandon();
   [[noreturn]] void Fail(int err);
 
   WriteFunction write_;
   int fd_ = -1;
   bool owns_fd_ = false;
-  std::string path_;       // the report's final name
-  std::string temp_path_;  // where it is written until Close
+  std::string path_;       // the report's final name, when replaced
+  std::string temp_path_;  // where it is written until Close; empty in place
   std::string buffer_;
 };
 

@@ -1,11 +1,20 @@
 #include "report/report_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <functional>
+#include <future>
 
 #include "text/error.h"
 #include "test_support.h"
@@ -111,6 +120,194 @@ TEST(ReportFileTest, PathsThatCannotBeCreated) {
     }
   }
   EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"file", "folder"}));
+}
+
+// What folder holds, each item as a line: "name=content" for a regular
+// file, "name -> target" for a link, "name/" for a folder and
+// "name (special)" for anything else; names from folder, in order.
+std::vector<std::string> Listing(const fs::path& folder) {
+  std::vector<std::string> items;
+  for (const auto& item : fs::recursive_directory_iterator(folder)) {
+    const std::string name = fs::relative(item.path(), folder).string();
+    if (item.is_symlink()) {
+      items.push_back(name + " -> " + fs::read_symlink(item.path()).string());
+    } else if (item.is_directory()) {
+      items.push_back(name + "/");
+    } else if (item.is_regular_file()) {
+      items.push_back(name + "=" + testing::ReadWholeFile(item.path()));
+    } else {
+      items.push_back(name + " (special)");
+    }
+  }
+  std::sort(items.begin(), items.end());
+  return items;
+}
+
+// Writes a one-line report "new" at path; returns the error's message, or
+// "" when the report was written.
+std::string WriteNewReport(const std::string& path) {
+  ReportFile report;
+  try {
+    report.Open(path);
+    report.WriteLine({"new"});
+    report.Close();
+    return "";
+  } catch (const InOutError& error) {
+    return error.what();
+  }
+}
+
+// Each kind of path that names a file: what the folder holds after the
+// report was written there (or was refused, having changed nothing).
+TEST(ReportFileTest, PathsThatNameFilesLinksAndFolders) {
+  struct Case {
+    const char* what;
+    std::function<void(const testing::TempDir&)> make;
+    const char* path;
+    std::string error;
+    std::vector<std::string> left;
+  };
+  auto link = [](const testing::TempDir& dir, const char* name, const char* target) {
+    fs::create_symlink(target, dir.File(name));
+  };
+  const Case cases[] = {
+      {"regular file", [](auto& dir) { testing::WriteWholeFile(dir.File("report"), "earlier"); }, "report", "",
+       {"report=new\r\n"}},
+      {"new name", [](auto&) {}, "report", "", {"report=new\r\n"}},
+      {"link",
+       [&](auto& dir) {
+         testing::WriteWholeFile(dir.File("target"), "earlier");
+         link(dir, "link", "target");
+       },
+       "link", "", {"link -> target", "target=new\r\n"}},
+      {"link to a missing file", [&](auto& dir) { link(dir, "link", "target"); }, "link", "",
+       {"link -> target", "target=new\r\n"}},
+      // The inner link's relative target lies in the inner link's folder.
+      {"link to a link",
+       [&](auto& dir) {
+         fs::create_directory(dir.File("sub"));
+         testing::WriteWholeFile(dir.File("sub/target"), "earlier");
+         link(dir, "sub/inner", "target");
+         link(dir, "link", "sub/inner");
+       },
+       "link", "", {"link -> sub/inner", "sub/", "sub/inner -> target", "sub/target=new\r\n"}},
+      {"folder", [](auto& dir) { fs::create_directory(dir.File("report")); }, "report", "File access denied",
+       {"report/"}},
+      {"link to a folder",
+       [&](auto& dir) {
+         fs::create_directory(dir.File("sub"));
+         link(dir, "link", "sub");
+       },
+       "link", "File access denied", {"link -> sub", "sub/"}},
+      {"link in a loop",
+       [&](auto& dir) {
+         link(dir, "a", "b");
+         link(dir, "b", "a");
+       },
+       "a", "I/O error 40", {"a -> b", "b -> a"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::TempDir dir;
+    c.make(dir);
+    EXPECT_EQ(WriteNewReport(dir.File(c.path)), c.error);
+    EXPECT_EQ(Listing(dir.path()), c.left);
+  }
+}
+
+TEST(ReportFileTest, AnEarlierReportKeepsItsPermissionsAndOwner) {
+  testing::TempDir dir;
+  const std::string path = dir.File("report");
+  testing::WriteWholeFile(path, "earlier");
+  ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+  const bool may_give_away = ::geteuid() == 0 && ::chown(path.c_str(), 4321, 4322) == 0;
+  ASSERT_EQ(WriteNewReport(path), "");
+  struct stat info;
+  ASSERT_EQ(::stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  if (may_give_away) {
+    EXPECT_EQ(info.st_uid, 4321u);
+    EXPECT_EQ(info.st_gid, 4322u);
+  }
+  EXPECT_EQ(Listing(dir.path()), std::vector<std::string>{"report=new\r\n"});
+}
+
+// A folder the process may not write into. As root, which may write into
+// any folder, that is a file system mounted read-only, where the system
+// allows mounting one.
+TEST(ReportFileTest, UnwritableFolderChangesNothing) {
+  testing::TempDir dir;
+  const std::string folder = dir.File("locked");
+  fs::create_directory(folder);
+  testing::WriteWholeFile(folder + "/report", "earlier");
+  bool mounted = false;
+  if (::geteuid() == 0) {
+    mounted = ::mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) == 0;
+    if (!mounted || ::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
+      if (mounted) ::umount(folder.c_str());
+      GTEST_SKIP() << "cannot mount a read-only folder here";
+    }
+  } else {
+    fs::permissions(folder, fs::perms(0555));
+  }
+  const std::string error = WriteNewReport(folder + "/report");
+  const std::vector<std::string> left = Listing(dir.path());
+  if (mounted) ::umount(folder.c_str());
+  EXPECT_EQ(error, "File access denied");
+  EXPECT_EQ(left, (std::vector<std::string>{"locked/", "locked/report=earlier"}));
+}
+
+// Everything read from fd up to its end.
+std::string ReadToEnd(int fd) {
+  std::string bytes;
+  char buffer[4096];
+  for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;) bytes.append(buffer, static_cast<size_t>(got));
+  ::close(fd);
+  return bytes;
+}
+
+// A FIFO, a socket and a device are written in place and stay what they are.
+TEST(ReportFileTest, FifoSocketAndDeviceAreWrittenInPlace) {
+  testing::TempDir dir;
+  const std::string fifo = dir.File("fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::future<std::string> from_fifo =
+      std::async(std::launch::async, [&] { return ReadToEnd(::open(fifo.c_str(), O_RDONLY)); });
+  EXPECT_EQ(WriteNewReport(fifo), "");
+  EXPECT_EQ(from_fifo.get(), "new\r\n");
+
+  const std::string socket_path = dir.File("socket");
+  const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(socket_path.size(), sizeof address.sun_path);
+  std::memcpy(address.sun_path, socket_path.data(), socket_path.size());
+  ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::listen(listener, 1), 0);
+  std::future<std::string> from_socket =
+      std::async(std::launch::async, [&] { return ReadToEnd(::accept(listener, nullptr, nullptr)); });
+  EXPECT_EQ(WriteNewReport(socket_path), "");
+  EXPECT_EQ(from_socket.get(), "new\r\n");
+  ::close(listener);
+
+  EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{"fifo (special)", "socket (special)"}));
+  EXPECT_TRUE(fs::is_fifo(fifo));
+  EXPECT_TRUE(fs::is_socket(socket_path));
+
+  // A device of its own, the null device's twin: were it replaced, no other
+  // program would miss it. Where no device can be made, root tries the
+  // null device itself.
+  std::string device = dir.File("null");
+  const int twin = ::mknod(device.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0
+                       ? ::open(device.c_str(), O_WRONLY)
+                       : -1;
+  if (twin < 0) {
+    if (::geteuid() != 0) GTEST_SKIP() << "cannot make a device here";
+    device = "/dev/null";
+  }
+  if (twin >= 0) ::close(twin);
+  EXPECT_EQ(WriteNewReport(device), "");
+  EXPECT_TRUE(fs::is_character_file(device));
 }
 
 TEST(ReportFileTest, NotOpenIsError103) {
