@@ -5,6 +5,8 @@
 
 #include <exception>
 
+#include "text/error.h"
+
 namespace zestawnica {
 
 QString ApplicationTitle(const QString& program_path) {
@@ -12,9 +14,11 @@ QString ApplicationTitle(const QString& program_path) {
   return name.left(1) + name.mid(1).toLower();
 }
 
-QString ErrorBoxText(const QString& message) {
-  if (!message.isEmpty() && message.back() > QChar('.')) return message + '.';
-  return message;
+QString ErrorBoxText(const QString& message, const QString& place) {
+  QString text = message;
+  if (!text.isEmpty() && text.back() > QChar('.')) text += '.';
+  if (!place.isEmpty()) text += '\n' + place;
+  return text;
 }
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
@@ -22,15 +26,18 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
 bool Application::notify(QObject* receiver, QEvent* event) {
   try {
     return QApplication::notify(receiver, event);
+  } catch (const Error& error) {
+    ShowErrorBox(QString::fromUtf8(error.what()), QString::fromStdString(error.place()));
+    return true;
   } catch (const std::exception& error) {
     ShowErrorBox(QString::fromUtf8(error.what()));
     return true;
   }
 }
 
-void Application::ShowErrorBox(const QString& message) {
+void Application::ShowErrorBox(const QString& message, const QString& place) {
   QMessageBox box(QMessageBox::Critical, ApplicationTitle(applicationFilePath()),
-                  ErrorBoxText(message), QMessageBox::Ok);
+                  ErrorBoxText(message, place), QMessageBox::Ok);
   box.setWindowModality(Qt::ApplicationModal);
   box.exec();
 }

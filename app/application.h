@@ -15,8 +15,9 @@ namespace zestawnica {
 QString ApplicationTitle(const QString& program_path);
 
 // The text of the error box for message: a full stop is appended when the
-// last character's code is greater than that of ".".
-QString ErrorBoxText(const QString& message);
+// last character's code is greater than that of "."; the place of an error
+// met in a file ("<file>:<line>"), when given, follows on a line of its own.
+QString ErrorBoxText(const QString& message, const QString& place = QString());
 
 class Application : public QApplication {
   Q_OBJECT
@@ -26,9 +27,9 @@ class Application : public QApplication {
 
   bool notify(QObject* receiver, QEvent* event) override;
 
-  // Shows the modal error box for message, captioned with the application
-  // title, and waits until it is closed.
-  static void ShowErrorBox(const QString& message);
+  // Shows the modal error box for message and place (ErrorBoxText),
+  // captioned with the application title, and waits until it is closed.
+  static void ShowErrorBox(const QString& message, const QString& place = QString());
 };
 
 }  // namespace zestawnica

@@ -1,12 +1,15 @@
 #include "app/cli.h"
 
+#include <getopt.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <new>
 #include <optional>
 
 #include "app/commands.h"
 #include "app/front_end.h"
+#include "keys/collation.h"
 #include "text/cp1250.h"
 #include "report/report.h"
 
@@ -14,29 +17,52 @@ namespace zestawnica {
 
 namespace {
 
+constexpr const char* kProgram = "zestawnica-cli";
 constexpr const char* kVersion = "zestawnica-cli 1.0.0";
+// What every message on the error stream begins with.
+constexpr const char* kMessagePrefix = "zestawnica-cli: ";
 
 constexpr const char* kHelp =
     "Użycie:\n"
-    "  zestawnica-cli [--parcels PLIK] [--points PLIK] [-o|--output PLIK]\n"
-    "                 (--attribute NAZWA)... | --all-attributes\n"
-    "  zestawnica-cli [--parcels PLIK] [--points PLIK] --list\n"
+    "  zestawnica-cli [-d PLIK] [-p PLIK] [-o PLIK] [-q] (-a NAZWA)... | -A\n"
+    "  zestawnica-cli [-d PLIK] [-p PLIK] -l\n"
     "\n"
     "Liczy, ile rekordów punktów każdego obrębu ma każdy kod zaznaczonych\n"
     "atrybutów, i zapisuje zestawienie do pliku.\n"
     "\n"
     "Opcje:\n"
-    "  --parcels PLIK      plik działek (domyślnie Dzialki.edz)\n"
-    "  --points PLIK       plik punktów (domyślnie Punkty.acs)\n"
-    "  -o, --output PLIK   plik wyniku (domyślnie wkz_zestawnica.txt);\n"
-    "                      \"-\" wypisuje wynik na standardowe wyjście\n"
-    "  --attribute NAZWA   zaznacza atrybut o tej nazwie (można powtarzać)\n"
-    "  --all-attributes    zaznacza wszystkie atrybuty kodowane\n"
-    "  --list              wypisuje atrybuty: pozycję, nazwę, rodzaj, liczbę kodów\n"
-    "  --help              wypisuje ten opis\n"
-    "  --version           wypisuje wersję programu\n"
+    "  -d, --parcels=PLIK     plik działek (domyślnie Dzialki.edz)\n"
+    "  -p, --points=PLIK      plik punktów (domyślnie Punkty.acs)\n"
+    "  -a, --attribute=NAZWA  zaznacza atrybut o tej nazwie (można powtarzać);\n"
+    "                         nazwy porównuje jak klucze, bez względu na\n"
+    "                         wielkość liter\n"
+    "  -A, --all-attributes   zaznacza wszystkie atrybuty kodowane\n"
+    "  -l, --list             wypisuje atrybuty: pozycję, nazwę, rodzaj, liczbę\n"
+    "                         kodów\n"
+    "  -o, --output=PLIK      plik wyniku (domyślnie wkz_zestawnica.txt);\n"
+    "                         \"-\" wypisuje wynik na standardowe wyjście;\n"
+    "                         plik zastępuje dopiero gotowym wynikiem,\n"
+    "                         dowiązanie symboliczne prowadzi do swojego celu,\n"
+    "                         a urządzenie, kolejkę FIFO i gniazdo zapisuje\n"
+    "                         wprost\n"
+    "  -q, --quiet            bez komunikatu o zapisaniu wyniku\n"
+    "  -h, --help             wypisuje ten opis\n"
+    "  -V, --version          wypisuje wersję programu\n"
     "\n"
-    "Kod wyjścia: 0 sukces, 1 błąd pliku lub obliczeń, 2 błędne wywołanie.\n";
+    "Opcje długie można skracać, póki skrót jest jednoznaczny; \"--\" kończy\n"
+    "opcje. Wartość można podać w tym samym słowie: -oPLIK, --output=PLIK.\n"
+    "\n"
+    "Kod wyjścia:\n"
+    "  0  sukces\n"
+    "  1  pliku nie da się wczytać albo obliczenie się nie powiodło\n"
+    "     (wcześniejszy wynik zostaje bez zmian)\n"
+    "  2  błędne wywołanie\n"
+    "\n"
+    "Przykłady:\n"
+    "  zestawnica-cli -a ZRD\n"
+    "  zestawnica-cli -d obreb1.edz -p obreb1.acs -A -o zestawienie.txt\n"
+    "  zestawnica-cli --list\n"
+    "  zestawnica-cli -a zrd -o - | iconv -f cp1250 -t utf-8\n";
 
 struct Options {
   std::string parcels = "Dzialki.edz";
@@ -45,6 +71,7 @@ struct Options {
   std::vector<std::string> attributes;
   bool all_attributes = false;
   bool list = false;
+  bool quiet = false;
   bool help = false;
   bool version = false;
 };
@@ -63,11 +90,11 @@ class CliFrontEnd : public FrontEnd {
   void ShowCatalogue(const Catalogue&) override {}
 
   void ShowMessage(const std::string& text, Icon icon) override {
-    if (icon == Icon::kError || !quiet_) err_ << OneLine(text) << "\n";
+    if (icon == Icon::kError || !quiet_) err_ << kMessagePrefix << OneLine(text) << "\n";
   }
 
   void ShowLoadError(const std::string& text, const LoadError& error) override {
-    err_ << OneLine(text) << " (" << error.what() << ")\n";
+    err_ << kMessagePrefix << OneLine(text) << " (" << error.what() << ")\n";
   }
 
   void EndProgram(int code) override { exit_code_ = code; }
@@ -91,49 +118,86 @@ class UsageError {
   std::string message;
 };
 
+// The short options; the leading ":" has a missing value reported apart.
+constexpr const char* kShortOptions = ":d:p:a:Alo:qhV";
+constexpr option kLongOptions[] = {
+    {"parcels", required_argument, nullptr, 'd'},
+    {"points", required_argument, nullptr, 'p'},
+    {"attribute", required_argument, nullptr, 'a'},
+    {"all-attributes", no_argument, nullptr, 'A'},
+    {"list", no_argument, nullptr, 'l'},
+    {"output", required_argument, nullptr, 'o'},
+    {"quiet", no_argument, nullptr, 'q'},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
+    {nullptr, 0, nullptr, 0},
+};
+
+// The usage error for an option getopt_long refused: word is the argument
+// it was reading, and optopt the option's letter (0 for a long option it
+// could not tell).
+UsageError RefusedOption(const std::string& word, int letter) {
+  if (letter == 0) return UsageError("nieznana lub niejednoznaczna opcja " + word + ".");
+  // A known letter is refused only for a value given to a long option that
+  // takes none.
+  if (letter != ':' && std::strchr(kShortOptions, letter) != nullptr) {
+    return UsageError("opcja " + word.substr(0, word.find('=')) + " nie przyjmuje wartości.");
+  }
+  return UsageError(std::string("nieznana opcja -") + static_cast<char>(letter) + ".");
+}
+
 Options ParseOptions(const std::vector<std::string>& args) {
+  // getopt_long reorders the pointers, never the words themselves.
+  std::vector<std::string> words = args;
+  std::vector<char*> argv = {const_cast<char*>(kProgram)};
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  const int argc = static_cast<int>(argv.size()) - 1;
+  optind = 0;  // glibc starts afresh, also after an earlier parse
+  opterr = 0;  // the errors are told here, in Polish
   Options options;
-  for (size_t i = 0; i < args.size(); ++i) {
-    std::string name = args[i];
-    std::optional<std::string> value;
-    if (const size_t equals = name.find('='); name.starts_with("--") && equals != std::string::npos) {
-      value = name.substr(equals + 1);
-      name.resize(equals);
-    }
-    auto take_value = [&]() -> std::string {
-      if (value) return *value;
-      if (i + 1 >= args.size()) throw UsageError("opcja " + name + " wymaga wartości.");
-      return args[++i];
-    };
-    auto no_value = [&] {
-      if (value) throw UsageError("opcja " + name + " nie przyjmuje wartości.");
-    };
-    if (name == "--parcels") {
-      options.parcels = take_value();
-    } else if (name == "--points") {
-      options.points = take_value();
-    } else if (name == "-o" || name == "--output") {
-      options.output = take_value();
-    } else if (name == "--attribute") {
-      options.attributes.push_back(take_value());
-    } else if (name == "--all-attributes") {
-      no_value();
-      options.all_attributes = true;
-    } else if (name == "--list") {
-      no_value();
-      options.list = true;
-    } else if (name == "--help" || name == "-h") {
-      no_value();
-      options.help = true;
-    } else if (name == "--version") {
-      no_value();
-      options.version = true;
-    } else {
-      throw UsageError("nieznana opcja lub argument: " + name + ".");
+  for (int letter; (letter = getopt_long(argc, argv.data(), kShortOptions, kLongOptions, nullptr)) != -1;) {
+    switch (letter) {
+      case 'd':
+        options.parcels = optarg;
+        break;
+      case 'p':
+        options.points = optarg;
+        break;
+      case 'a':
+        options.attributes.push_back(optarg);
+        break;
+      case 'A':
+        options.all_attributes = true;
+        break;
+      case 'l':
+        options.list = true;
+        break;
+      case 'o':
+        options.output = optarg;
+        break;
+      case 'q':
+        options.quiet = true;
+        break;
+      case 'h':
+        options.help = true;
+        break;
+      case 'V':
+        options.version = true;
+        break;
+      case ':':
+        throw UsageError("opcja " + std::string(argv[optind - 1]) + " wymaga wartości.");
+      default:
+        throw RefusedOption(argv[optind - 1], optopt);
     }
   }
-  if (!options.help && !options.version && !options.list && options.attributes.empty() &&
-      !options.all_attributes) {
+  if (optind < argc) throw UsageError("nieoczekiwany argument: " + std::string(argv[optind]) + ".");
+  if (options.help || options.version) return options;
+  const bool ticks = !options.attributes.empty() || options.all_attributes;
+  if (options.list && ticks) {
+    throw UsageError("--list nie łączy się z --attribute ani z --all-attributes.");
+  }
+  if (!options.list && !ticks) {
     throw UsageError("nie podano atrybutu: użyj --attribute NAZWA lub --all-attributes.");
   }
   return options;
@@ -158,8 +222,9 @@ std::string TickableNames(const Catalogue& catalogue) {
   return names.empty() ? " brak." : ":" + names;
 }
 
-// Ticks the entries that options name; throws UsageError for a name that
-// is not a coded attribute.
+// Ticks the entries that options name, a name ticking every coded entry
+// whose name the keys' collation calls equal to it (letter case ignored);
+// throws UsageError for a name that is no coded attribute's.
 void TickAttributes(const Options& options, Catalogue& catalogue) {
   for (int32_t position = 0; position < catalogue.Count(); ++position) {
     AttributeEntry& entry = catalogue.entry(position);
@@ -167,13 +232,29 @@ void TickAttributes(const Options& options, Catalogue& catalogue) {
   }
   for (const std::string& name : options.attributes) {
     const std::optional<std::string> bytes = Utf8ToCp1250(name);
-    const int32_t position = bytes ? catalogue.FindName(*bytes) : -1;
-    if (position < 0 || !catalogue.entry(position).enabled) {
+    bool found = false;
+    if (bytes) {
+      const std::string key = SortKey(*bytes);
+      for (int32_t position = 0; position < catalogue.Count(); ++position) {
+        AttributeEntry& entry = catalogue.entry(position);
+        if (entry.enabled && SortKey(entry.name) == key) {
+          entry.ticked = true;
+          found = true;
+        }
+      }
+    }
+    if (!found) {
       throw UsageError("\"" + name + "\" nie jest atrybutem kodowanym. Można zaznaczyć" +
                        TickableNames(catalogue));
     }
-    catalogue.entry(position).ticked = true;
   }
+}
+
+// The line that tells error: its place, when it has one, and its message.
+std::string ErrorLine(const Error& error) {
+  std::string line = kMessagePrefix;
+  if (!error.place().empty()) line += error.place() + ": ";
+  return line + error.what() + "\n";
 }
 
 }  // namespace
@@ -190,7 +271,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
       return kExitSuccess;
     }
     const bool to_stdout = options.output == "-";
-    CliFrontEnd front_end(err, to_stdout);
+    CliFrontEnd front_end(err, options.quiet || to_stdout);
     WorkingData data;
     if (!ReadFiles(data, front_end, options.parcels, options.points)) return kExitFailure;
     if (options.list) {
@@ -203,16 +284,16 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     try {
       RunStatistics(data, front_end, target);
     } catch (const Error& error) {
-      err << "zestawnica-cli: " << error.what() << "\n";
+      err << ErrorLine(error);
       return kExitFailure;
     }
     return front_end.exit_code().value_or(kExitFailure);
   } catch (const UsageError& error) {
-    err << "zestawnica-cli: " << error.message << "\n"
-        << "Opis opcji: zestawnica-cli --help\n";
+    err << kMessagePrefix << error.message << "\n"
+        << kMessagePrefix << "opis opcji: zestawnica-cli --help\n";
     return kExitUsage;
   } catch (const std::bad_alloc&) {
-    err << "zestawnica-cli: za mało pamięci na te pliki.\n";
+    err << kMessagePrefix << "za mało pamięci na te pliki.\n";
     return kExitFailure;
   }
 }

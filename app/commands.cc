@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "catalogue/read_catalogue.h"
+#include "load/line_walker.h"
 #include "parcels/read_parcels.h"
 #include "report/report.h"
 #include "report/report_file.h"
@@ -19,6 +20,17 @@ void OpenReport(ReportFile& report, const ReportTarget& target) {
     report.OpenDescriptor(target.descriptor);
   } else {
     report.Open(target.path);
+  }
+}
+
+// Reads the parcels of data, placing an error met in the file at the
+// file's name and the line at fault.
+Parcels ReadPlacedParcels(const WorkingData& data, Progress& progress) {
+  try {
+    return ReadParcels(data.parcel_lines, progress);
+  } catch (Error& error) {
+    if (error.offset()) error.Place(data.parcels_name, LineNumberAt(data.parcel_lines, *error.offset()));
+    throw;
   }
 }
 
@@ -71,6 +83,7 @@ bool ReadFiles(WorkingData& data, FrontEnd& front_end, const std::string& parcel
     front_end.ShowLoadError(LoadFailureText(failed_name), *failure);
     return false;
   }
+  data.parcels_name = parcels_name;
   data.catalogue = ReadCatalogue(data.point_lines, [&](const Catalogue& entries_read) {
     front_end.ShowCatalogue(entries_read);
   });
@@ -83,7 +96,7 @@ void RunStatistics(WorkingData& data, FrontEnd& front_end, const ReportTarget& t
   progress.Show();
   progress.SetMinimum(0);
   progress.SetMaximum(static_cast<int64_t>(data.parcel_lines.Bytes().size()));
-  Parcels parcels = ReadParcels(data.parcel_lines, progress);
+  Parcels parcels = ReadPlacedParcels(data, progress);
   ReportFile report;
   OpenReport(report, target);
   TallyResult result = TallyPoints(data.point_lines, catalogue, parcels, progress);

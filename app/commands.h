@@ -20,7 +20,7 @@ std::string LoadFailureText(const std::string& file_name);
 // they are known. A file that cannot be loaded (the parcels file's failure
 // told first) is shown through front_end.ShowLoadError once neither file
 // is being read any more, and ends the command with nothing loaded;
-// returns whether both files were read.
+// returns whether both files were read. Keeps parcels_name in data.
 bool ReadFiles(WorkingData& data, FrontEnd& front_end, const std::string& parcels_name,
                const std::string& points_name);
 
@@ -35,8 +35,9 @@ struct ReportTarget {
 // records of the ticked attributes and writes the report to target, with
 // progress on front_end's bar; then announces the report, releases the
 // data and ends the program with exit code 0. A run that fails throws its
-// error; it then announces nothing and leaves an earlier report as it was;
-// a run only reads the data, so it can be repeated.
+// error (placed at the parcels file's name and line when met in it); it
+// then announces nothing and leaves an earlier report as it was; a run
+// only reads the data, so it can be repeated.
 void RunStatistics(WorkingData& data, FrontEnd& front_end, const ReportTarget& target);
 
 }  // namespace zestawnica

@@ -202,6 +202,7 @@ TEST_F(CommandsTest, ParcelsErrorLeavesEverythingAsItWas) {
     FAIL();
   } catch (const Error& error) {
     EXPECT_STREQ(error.what(), "'3a' is not a valid integer value");
+    EXPECT_EQ(error.place(), dir.File("Dzialki.edz") + ":3");
   }
   EXPECT_EQ(Report(), "earlier");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2);

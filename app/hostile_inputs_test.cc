@@ -68,7 +68,7 @@ struct Case {
   const char* what;
   std::string bytes;
   int status;
-  std::string message;  // the whole error line, for a failure
+  std::string message;  // for a failure: "<line>: <message>"
 };
 
 std::string Lines(const std::vector<std::string>& lines) {
@@ -87,16 +87,16 @@ std::string RandomBytes(size_t size, unsigned seed) {
 TEST_F(HostileInputsTest, DamagedParcelsFiles) {
   const Case cases[] = {
       {"empty", "", 0, ""},
-      {"cut short", Lines({"12-1", "x", "2", "1 0 0"}), 1, "List index out of bounds (4)"},
-      {"count abc", Lines({"12-1", "x", "abc", "1 0 0", "x"}), 1, "'abc' is not a valid integer value"},
-      {"count 3a", Lines({"12-1", "x", "3a"}), 1, "'3a' is not a valid integer value"},
+      {"cut short", Lines({"12-1", "x", "2", "1 0 0"}), 1, "5: List index out of bounds (4)"},
+      {"count abc", Lines({"12-1", "x", "abc", "1 0 0", "x"}), 1, "3: 'abc' is not a valid integer value"},
+      {"count 3a", Lines({"12-1", "x", "3a"}), 1, "3: '3a' is not a valid integer value"},
       {"count too big", Lines({"12-1", "x", "99999999999"}), 1,
-       "'99999999999' is not a valid integer value"},
+       "3: '99999999999' is not a valid integer value"},
       {"count -1", Lines({"12-1", "x", "-1", "x", "3-1", "x", "1", "2 0 0", "x"}), 0, ""},
-      {"huge count", Lines({"12-1", "x", "2147483647", "1 0 0"}), 1, "List index out of bounds (4)"},
-      {"line of 50 MB", std::string(50 << 20, '7'), 1, "List index out of bounds (2)"},
+      {"huge count", Lines({"12-1", "x", "2147483647", "1 0 0"}), 1, "5: List index out of bounds (4)"},
+      {"line of 50 MB", std::string(50 << 20, '7'), 1, "2: List index out of bounds (2)"},
       {"NUL in the middle", Lines({"12-1", "x", "1", "1 0 0", "x"}) + std::string("\0\r\n3-", 4), 0, ""},
-      {"only line breaks", std::string(1000, '\n'), 1, "'' is not a valid integer value"},
+      {"only line breaks", std::string(1000, '\n'), 1, "3: '' is not a valid integer value"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -107,7 +107,8 @@ TEST_F(HostileInputsTest, DamagedParcelsFiles) {
       EXPECT_NE(Report().find("| gmina |"), std::string::npos);
       Write("out.txt", kEarlier);
     } else {
-      EXPECT_EQ(outcome.err, "zestawnica-cli: " + c.message + "\n");
+      // The error names the file and line it was met on.
+      EXPECT_EQ(outcome.err, "zestawnica-cli: " + dir.File("Dzialki.edz") + ":" + c.message + "\n");
       ExpectNothingLost();
     }
   }

@@ -207,6 +207,18 @@ class MainWindowTest : public QObject {
              testing::ReadWholeFile(testing::Fixture("report_example/wkz_zestawnica.txt")));
   }
 
+  // A damaged count line: the box names the file as given and the line.
+  void errorInTheParcelsFileShowsItsLine() {
+    testing::WriteWholeFile(dir_->File("Dzialki.edz"), "12-1\r\nx\r\ncztery\r\n");
+    Read();
+    KeyOnRow(1, Qt::Key_Space);
+    Box box;
+    CloseNextBox(&box);
+    QTest::mouseClick(window_->statisticsButton, Qt::LeftButton);
+    QCOMPARE(box.text, QString("'cztery' is not a valid integer value.\nDzialki.edz:3"));
+    QCOMPARE(box.icon, QMessageBox::Critical);
+  }
+
   void titleAndFullStopRules() {
     QCOMPARE(ApplicationTitle("/opt/x/ZEST.Prog.exe"), QString("Zest"));
     QCOMPARE(ApplicationTitle("/usr/bin/zestawnica"), QString("zestawnica"));
@@ -216,6 +228,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(ErrorBoxText("'3a' is not a valid integer value"),
              QString("'3a' is not a valid integer value."));
     QCOMPARE(ErrorBoxText(""), QString(""));
+    QCOMPARE(ErrorBoxText("Disk full", "a b.edz:7"), QString("Disk full.\na b.edz:7"));
   }
 
   void fileNameOfTheFieldText() {

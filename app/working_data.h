@@ -19,6 +19,7 @@ struct WorkingData {
 
   LoadedText parcel_lines;
   LoadedText point_lines;
+  std::string parcels_name;  // as the parcels file was loaded, for errors
   std::string program_dir;  // where the report goes
   Catalogue catalogue;
 };

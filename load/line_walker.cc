@@ -7,7 +7,11 @@
 
 namespace zestawnica {
 
-void LineWalker::ThrowOutOfBounds(int64_t position) { throw IndexError(position); }
+void LineWalker::ThrowOutOfBounds(int64_t position, size_t offset) {
+  IndexError error(position);
+  error.set_offset(offset);
+  throw error;
+}
 
 size_t LineWalker::LineLength(const char* begin, size_t rest) {
   // Sixteen bytes at a time, beyond the end of the text too: a break found
@@ -18,6 +22,12 @@ size_t LineWalker::LineLength(const char* begin, size_t rest) {
     if (found != 0) return std::min<size_t>(i + __builtin_ctz(found), rest);
   }
   return rest;
+}
+
+int64_t LineNumberAt(const LoadedText& text, size_t offset) {
+  LineWalker walker(text);
+  while (walker.offset() < offset && !walker.AtEnd()) walker.Skip(1);
+  return walker.position() + 1;
 }
 
 size_t LineStartBehind(const LoadedText& text, size_t from) {

@@ -31,11 +31,15 @@ class LineWalker {
   // size of the text or more.
   size_t offset() const { return offset_; }
 
+  // Where in the text line starts, a line this walker has read.
+  size_t OffsetOf(std::string_view line) const { return static_cast<size_t>(line.data() - text_.data()); }
+
   // Whether the walker is past the last line: Read would fail.
   bool AtEnd() { return PastText(); }
 
   // The line at position(), without its break, and moves past it. Throws
-  // IndexError for a position past the last line.
+  // IndexError for a position past the last line, its offset() set to
+  // offset().
   std::string_view Read() {
     CheckReadable();
     return NextLine();
@@ -60,7 +64,7 @@ class LineWalker {
   }
 
  private:
-  [[noreturn]] static void ThrowOutOfBounds(int64_t position);
+  [[noreturn]] static void ThrowOutOfBounds(int64_t position, size_t offset);
 
   // Whether offset_ lies past the text: behind the bytes, or at a NUL, which
   // ends the text there.
@@ -74,7 +78,7 @@ class LineWalker {
   // Throws IndexError when position() is past the last line; counts the
   // line read otherwise.
   void CheckReadable() {
-    if (PastText()) ThrowOutOfBounds(position_);
+    if (PastText()) ThrowOutOfBounds(position_, offset_);
     ++position_;
   }
 
@@ -132,6 +136,13 @@ class LineWalker {
   int64_t position_ = 0;
   size_t offset_ = 0;  // where the line at position_ starts
 };
+
+// The number, from 1, of the line of text that starts at byte offset, as a
+// walker from line 0 counts the lines up to there: one more than the line
+// breaks before offset. An offset at or past the end of the text names the
+// line behind the last one. Reads the text up to offset: for errors, not for
+// runs.
+int64_t LineNumberAt(const LoadedText& text, size_t offset);
 
 // Where the first line that starts behind byte from of text starts, as a
 // walker from line 0 finds it unless a NUL ends the text before; the size

@@ -123,7 +123,18 @@ TEST(LineWalkerTest, ReadsTheLinesOfTheReference) {
       }
       EXPECT_TRUE(walker.AtEnd());
       EXPECT_GE(walker.offset(), bytes.find('\0') == std::string::npos ? bytes.size() : bytes.find('\0'));
-      EXPECT_THROW(walker.Read(), IndexError);
+      // Reading past the end fails where the line behind the last would
+      // start; each line's number is found from its start.
+      try {
+        walker.Read();
+        ADD_FAILURE();
+      } catch (const IndexError& error) {
+        ASSERT_TRUE(error.offset().has_value());
+        EXPECT_EQ(LineNumberAt(text, *error.offset()), static_cast<int64_t>(expected.size()) + 1);
+      }
+      for (size_t i = 0; i < expected.size(); ++i) {
+        ASSERT_EQ(LineNumberAt(text, expected[i].start), static_cast<int64_t>(i) + 1) << "[" << bytes << "]";
+      }
 
       // The first line that starts behind each byte of the text.
       size_t next = 0;

@@ -111,7 +111,14 @@ LineWalker ReadRecords(LineWalker lines, size_t end, DistrictIndex& districts, P
     }
 
     lines.Skip(1);
-    const int32_t count = PointCount(lines.Read());
+    const std::string_view count_line = lines.Read();
+    int32_t count;
+    try {
+      count = PointCount(count_line);
+    } catch (ConvertError& error) {
+      error.set_offset(lines.OffsetOf(count_line));
+      throw;
+    }
     for (int32_t i = 0; i < count; ++i) {
       size_t blank;
       const std::string_view line = lines.Read(' ', &blank);
@@ -208,8 +215,11 @@ Parcels ParcelsReader::Read(const LoadedText& lines, Progress& progress, const R
     try {
       second_read.get();
     } catch (const IndexError& error) {
-      // The second part counts its lines from its own start.
-      throw IndexError(walker.position() + error.position());
+      // The second part counts its lines from its own start; its offsets
+      // are the text's.
+      IndexError counted_from_start(walker.position() + error.position());
+      counted_from_start.set_offset(error.offset());
+      throw counted_from_start;
     }
     SettleSecondPart(parcels, second_districts);
     return parcels;

@@ -24,8 +24,9 @@ struct ReadParcelsOptions {
 // first appearance, and gives every point number the ascending indexes of
 // its districts, each once, with no limit on their number. Throws
 // IndexError for a record cut short and ConvertError for a count line that
-// is no whole number (the first in the file). Read by one thread or two,
-// the parcels, and the errors, are the same. Reports to progress where in
+// is no whole number (the first in the file), each with its offset() set
+// to where in the text the line at fault starts. Read by one thread or
+// two, the parcels, and the errors, are the same. Reports to progress where in
 // the text each record read by this thread starts, before reading it, and,
 // when read by two threads, the first part's end as the maximum.
 Parcels ReadParcels(const LoadedText& lines, Progress& progress, const ReadParcelsOptions& options = {});

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "keys/collation.h"
+#include "load/line_walker.h"
 #include "text/error.h"
 #include "test_support.h"
 
@@ -235,6 +236,52 @@ TEST(ReadParcelsGuessTest, MisleadingPointLinesAndErrorsInTheSecondPart) {
 
   records.resize(records.size() - 2);  // the last record cut short
   EXPECT_EQ(outcome(records, 1), "List index out of bounds (" + std::to_string(records.size()) + ")");
+}
+
+// Where an error was met, "line <number>: <message>", the number found from
+// the error's offset; or "no error".
+std::string ErrorLine(const std::string& bytes, size_t two_threads_from) {
+  LoadedText store;
+  store.LoadBytes(bytes);
+  Progress silent(nullptr);
+  try {
+    ReadParcels(store, silent, ReadParcelsOptions{two_threads_from});
+    return "no error";
+  } catch (const Error& error) {
+    if (!error.offset()) return std::string("no offset: ") + error.what();
+    return "line " + std::to_string(LineNumberAt(store, *error.offset())) + ": " + error.what();
+  }
+}
+
+// An error names the line at fault, in either part of a reading by two
+// threads, whatever mix of LF, CR and CR LF ends the lines before it.
+TEST(ReadParcelsErrorPlaceTest, ErrorsKnowTheirLineInEitherPart) {
+  const char* const breaks[] = {"\r\n", "\n", "\r"};
+  std::vector<std::string> lines;
+  for (int record = 0; record < 400; ++record) {
+    for (const std::string& line : std::vector<std::string>{"3-1", "x", "1", std::to_string(record) + " 0 0", "x"}) {
+      lines.push_back(line);
+    }
+  }
+  auto bytes_of = [&](const std::vector<std::string>& text) {
+    std::string bytes;
+    for (size_t i = 0; i < text.size(); ++i) bytes += text[i] + breaks[i % std::size(breaks)];
+    return bytes;
+  };
+  // The count line of a record early in the file, and of one late in it.
+  for (const size_t bad_line : {size_t{7}, lines.size() - 8}) {
+    std::vector<std::string> damaged = lines;
+    damaged[bad_line] = "cztery";
+    const std::string expected = "line " + std::to_string(bad_line + 1) + ": 'cztery' is not a valid integer value";
+    EXPECT_EQ(ErrorLine(bytes_of(damaged), kOneThread), expected);
+    EXPECT_EQ(ErrorLine(bytes_of(damaged), 1), expected);
+  }
+  // A record cut short: the line behind the last is missing.
+  std::vector<std::string> cut(lines.begin(), lines.end() - 2);
+  const std::string expected = "line " + std::to_string(cut.size() + 1) + ": List index out of bounds (" +
+                               std::to_string(cut.size()) + ")";
+  EXPECT_EQ(ErrorLine(bytes_of(cut), kOneThread), expected);
+  EXPECT_EQ(ErrorLine(bytes_of(cut), 1), expected);
 }
 
 // A NUL byte ends the text, wherever it lies: in either part, at a line's

@@ -43,6 +43,10 @@ std::string ConvertMessage(const std::string& cp1250_text) {
 
 }  // namespace
 
+void Error::Place(const std::string& file_name, int64_t line) {
+  place_ = file_name + ":" + std::to_string(line);
+}
+
 IndexError::IndexError(long long position)
     : Error("List index out of bounds (" + std::to_string(position) + ")"), position_(position) {}
 

@@ -3,15 +3,35 @@
 #ifndef ZESTAWNICA_TEXT_ERROR_H_
 #define ZESTAWNICA_TEXT_ERROR_H_
 
+#include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
 namespace zestawnica {
 
 // Base of every error of the core. what() is the user-visible message, UTF-8.
+// An error met in an input file's text learns on its way out where it was
+// met: the reader sets the byte offset of the line at fault, and whoever
+// knows the file's name turns that into a place, "<file>:<line>", which
+// front ends show beside the message. Nothing of it is paid for until an
+// error is thrown.
 class Error : public std::runtime_error {
  public:
   explicit Error(const std::string& message) : std::runtime_error(message) {}
+
+  // Where in its input text the line at fault starts, once a reader set it.
+  std::optional<size_t> offset() const { return offset_; }
+  void set_offset(std::optional<size_t> offset) { offset_ = offset; }
+
+  // "<file_name>:<line>" once placed, line counted from 1; empty before.
+  const std::string& place() const { return place_; }
+  void Place(const std::string& file_name, int64_t line);
+
+ private:
+  std::optional<size_t> offset_;
+  std::string place_;
 };
 
 // A position outside a list: "List index out of bounds (<position>)".
