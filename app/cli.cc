@@ -1,8 +1,11 @@
 #include "app/cli.h"
 
 #include <getopt.h>
+#include <strings.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <new>
 #include <optional>
@@ -24,7 +27,8 @@ constexpr const char* kMessagePrefix = "zestawnica-cli: ";
 
 constexpr const char* kHelp =
     "Użycie:\n"
-    "  zestawnica-cli [-d PLIK] [-p PLIK] [-o PLIK] [-q] (-a NAZWA)... | -A\n"
+    "  zestawnica-cli [-d PLIK] [-p PLIK] [-o PLIK] [-f FORMAT] [-e KOD] [-q]\n"
+    "                 (-a NAZWA)... | -A\n"
     "  zestawnica-cli [-d PLIK] [-p PLIK] -l\n"
     "\n"
     "Liczy, ile rekordów punktów każdego obrębu ma każdy kod zaznaczonych\n"
@@ -45,7 +49,16 @@ constexpr const char* kHelp =
     "                         dowiązanie symboliczne prowadzi do swojego celu,\n"
     "                         a urządzenie, kolejkę FIFO i gniazdo zapisuje\n"
     "                         wprost\n"
-    "  -q, --quiet            bez komunikatu o zapisaniu wyniku\n"
+    "  -f, --format=FORMAT    text (domyślnie): zestawienie w tabelach tekstowych;\n"
+    "                         csv: jedna tabela dla arkuszy kalkulacyjnych,\n"
+    "                         pola rozdzielone \";\", nagłówek\n"
+    "                         atrybut;obręb;kod;opis;liczba\n"
+    "  -e, --encoding=KOD     kodowanie wyniku: cp1250 albo utf-8; domyślnie\n"
+    "                         cp1250 (bajty formatu zestawienia), utf-8 gdy\n"
+    "                         wynik idzie na terminal, a dla csv zawsze utf-8\n"
+    "                         ze znacznikiem BOM\n"
+    "  -q, --quiet            bez wiersza postępu (na terminalu) i bez\n"
+    "                         komunikatu o zapisaniu wyniku\n"
     "  -h, --help             wypisuje ten opis\n"
     "  -V, --version          wypisuje wersję programu\n"
     "\n"
@@ -62,7 +75,8 @@ constexpr const char* kHelp =
     "  zestawnica-cli -a ZRD\n"
     "  zestawnica-cli -d obreb1.edz -p obreb1.acs -A -o zestawienie.txt\n"
     "  zestawnica-cli --list\n"
-    "  zestawnica-cli -a zrd -o - | iconv -f cp1250 -t utf-8\n";
+    "  zestawnica-cli -a zrd -o - -e utf-8 | less\n"
+    "  zestawnica-cli -A -f csv -o zestawienie.csv\n";
 
 struct Options {
   std::string parcels = "Dzialki.edz";
@@ -71,29 +85,60 @@ struct Options {
   std::vector<std::string> attributes;
   bool all_attributes = false;
   bool list = false;
+  ReportFormat format = ReportFormat::kText;
+  std::optional<ReportEncoding> encoding;  // unset: as the format and output suggest
   bool quiet = false;
   bool help = false;
   bool version = false;
 };
 
-// A front end with no window: no check list, no progress bar, messages
-// on the error stream.
+// A front end with no window: no check list, messages on the error stream,
+// and the progress bar a line there, when a person watches it.
 class CliFrontEnd : public FrontEnd {
  public:
-  CliFrontEnd(std::ostream& err, bool quiet) : err_(err), quiet_(quiet) {}
+  // quiet silences the closing line; progress is shown from show_from on,
+  // when show_progress.
+  CliFrontEnd(std::ostream& err, bool quiet, bool show_progress, std::chrono::steady_clock::time_point show_from)
+      : err_(err), quiet_(quiet), show_progress_(show_progress), show_from_(show_from) {}
+  CliFrontEnd(const CliFrontEnd&) = delete;
+  CliFrontEnd& operator=(const CliFrontEnd&) = delete;
+  ~CliFrontEnd() override { ClearProgress(); }
+
+  // Names what the progress line shows the progress of.
+  void SetPhase(std::string phase) { phase_ = std::move(phase); }
 
   void ShowProgress() override {}
-  void HideProgress() override {}
-  void SetProgressMinimum(int32_t) override {}
-  void SetProgressMaximum(int32_t) override {}
-  void SetProgressPosition(int32_t) override {}
+  void HideProgress() override { ClearProgress(); }
+  void SetProgressMinimum(int32_t minimum) override { minimum_ = minimum; }
+  void SetProgressMaximum(int32_t maximum) override { maximum_ = maximum; }
+
+  // Positions come some thousand times a range at most; the line is
+  // written again only when its percent changes.
+  void SetProgressPosition(int32_t position) override {
+    if (!show_progress_ || std::chrono::steady_clock::now() < show_from_) return;
+    const int64_t range = int64_t{maximum_} - minimum_;
+    const int64_t percent = range <= 0 ? 100 : std::clamp<int64_t>((position - int64_t{minimum_}) * 100 / range, 0, 100);
+    if (progress_shown_ && percent == shown_percent_) return;
+    err_ << "\r" << kMessagePrefix << phase_ << " " << percent << "%\x1B[K" << std::flush;
+    progress_shown_ = true;
+    shown_percent_ = percent;
+  }
+
+  // Clears the progress line, when shown, for what comes next.
+  void ClearProgress() {
+    if (progress_shown_) err_ << "\r\x1B[K" << std::flush;
+    progress_shown_ = false;
+  }
+
   void ShowCatalogue(const Catalogue&) override {}
 
   void ShowMessage(const std::string& text, Icon icon) override {
+    ClearProgress();
     if (icon == Icon::kError || !quiet_) err_ << kMessagePrefix << OneLine(text) << "\n";
   }
 
   void ShowLoadError(const std::string& text, const LoadError& error) override {
+    ClearProgress();
     err_ << kMessagePrefix << OneLine(text) << " (" << error.what() << ")\n";
   }
 
@@ -109,6 +154,13 @@ class CliFrontEnd : public FrontEnd {
 
   std::ostream& err_;
   bool quiet_;
+  bool show_progress_;
+  std::chrono::steady_clock::time_point show_from_;
+  std::string phase_;
+  int32_t minimum_ = 0;
+  int32_t maximum_ = 100;
+  bool progress_shown_ = false;
+  int64_t shown_percent_ = 0;
   std::optional<int> exit_code_;
 };
 
@@ -119,7 +171,7 @@ class UsageError {
 };
 
 // The short options; the leading ":" has a missing value reported apart.
-constexpr const char* kShortOptions = ":d:p:a:Alo:qhV";
+constexpr const char* kShortOptions = ":d:p:a:Alo:f:e:qhV";
 constexpr option kLongOptions[] = {
     {"parcels", required_argument, nullptr, 'd'},
     {"points", required_argument, nullptr, 'p'},
@@ -127,6 +179,8 @@ constexpr option kLongOptions[] = {
     {"all-attributes", no_argument, nullptr, 'A'},
     {"list", no_argument, nullptr, 'l'},
     {"output", required_argument, nullptr, 'o'},
+    {"format", required_argument, nullptr, 'f'},
+    {"encoding", required_argument, nullptr, 'e'},
     {"quiet", no_argument, nullptr, 'q'},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
@@ -144,6 +198,20 @@ UsageError RefusedOption(const std::string& word, int letter) {
     return UsageError("opcja " + word.substr(0, word.find('=')) + " nie przyjmuje wartości.");
   }
   return UsageError(std::string("nieznana opcja -") + static_cast<char>(letter) + ".");
+}
+
+// The format that --format names, letter case ignored.
+ReportFormat FormatNamed(const std::string& name) {
+  if (::strcasecmp(name.c_str(), "text") == 0) return ReportFormat::kText;
+  if (::strcasecmp(name.c_str(), "csv") == 0) return ReportFormat::kCsv;
+  throw UsageError("nieznany format " + name + ": można podać text albo csv.");
+}
+
+// The encoding that --encoding names, letter case ignored.
+ReportEncoding EncodingNamed(const std::string& name) {
+  if (::strcasecmp(name.c_str(), "cp1250") == 0) return ReportEncoding::kCp1250;
+  if (::strcasecmp(name.c_str(), "utf-8") == 0) return ReportEncoding::kUtf8;
+  throw UsageError("nieznane kodowanie " + name + ": można podać cp1250 albo utf-8.");
 }
 
 Options ParseOptions(const std::vector<std::string>& args) {
@@ -175,6 +243,12 @@ Options ParseOptions(const std::vector<std::string>& args) {
         break;
       case 'o':
         options.output = optarg;
+        break;
+      case 'f':
+        options.format = FormatNamed(optarg);
+        break;
+      case 'e':
+        options.encoding = EncodingNamed(optarg);
         break;
       case 'q':
         options.quiet = true;
@@ -259,7 +333,9 @@ std::string ErrorLine(const Error& error) {
 
 }  // namespace
 
-int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+           const ProgressDisplay& display) {
+  const auto started = std::chrono::steady_clock::now();
   try {
     const Options options = ParseOptions(args);
     if (options.help) {
@@ -271,19 +347,31 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
       return kExitSuccess;
     }
     const bool to_stdout = options.output == "-";
-    CliFrontEnd front_end(err, options.quiet || to_stdout);
+    CliFrontEnd front_end(err, options.quiet || to_stdout, display.err_is_terminal && !options.quiet,
+                          started + display.after);
     WorkingData data;
+    front_end.SetPhase("wczytywanie plików");
     if (!ReadFiles(data, front_end, options.parcels, options.points)) return kExitFailure;
     if (options.list) {
       PrintList(data.catalogue, out);
       return kExitSuccess;
     }
     TickAttributes(options, data.catalogue);
-    const ReportTarget target{to_stdout ? std::string() : options.output, STDOUT_FILENO,
-                              options.output};
+    // Spreadsheets and terminals read UTF-8; anywhere else the text report
+    // keeps its own bytes.
+    const bool utf8 = options.format == ReportFormat::kCsv || (to_stdout && ::isatty(STDOUT_FILENO));
+    const ReportTarget target{to_stdout ? std::string() : options.output, STDOUT_FILENO, options.output,
+                              options.encoding.value_or(utf8 ? ReportEncoding::kUtf8 : ReportEncoding::kCp1250),
+                              options.format};
+    front_end.SetPhase("liczenie");
     try {
-      RunStatistics(data, front_end, target);
+      const size_t diagnostic_lines = RunStatistics(data, front_end, target);
+      if (options.format == ReportFormat::kCsv) {
+        err << kMessagePrefix << "wierszy diagnostycznych raportu tekstowego (rekordy bez działki lub z "
+            << "błędną wartością): " << diagnostic_lines << "\n";
+      }
     } catch (const Error& error) {
+      front_end.ClearProgress();
       err << ErrorLine(error);
       return kExitFailure;
     }

@@ -2,6 +2,7 @@
 #ifndef ZESTAWNICA_APP_CLI_H_
 #define ZESTAWNICA_APP_CLI_H_
 
+#include <chrono>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -13,10 +14,21 @@ inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitFailure = 1;  // a file not loaded, a failed run
 inline constexpr int kExitUsage = 2;    // options that cannot be followed
 
+// Where the tool shows the progress of a run: one line on the error stream,
+// when that is a terminal, once a run has lasted a while.
+struct ProgressDisplay {
+  bool err_is_terminal = false;
+  std::chrono::milliseconds after{500};
+};
+
 // Runs the tool with args (without the program name), printing the list
 // and messages to out and err in UTF-8; a report given as "-" goes to
-// standard output. Returns the exit status.
-int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// standard output, in UTF-8 when that is a terminal and --encoding does not
+// say otherwise. Unless --quiet, shows its progress as display says, the
+// line cleared before anything else is written to err. Returns the exit
+// status.
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+           const ProgressDisplay& display = {});
 
 }  // namespace zestawnica
 

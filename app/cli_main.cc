@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <csignal>
 #include <iostream>
 
@@ -6,5 +8,6 @@
 int main(int argc, char** argv) {
   // A closed pipe on the report's way out is a write error, not a signal.
   std::signal(SIGPIPE, SIG_IGN);
-  return zestawnica::RunCli(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+  return zestawnica::RunCli(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr,
+                            zestawnica::ProgressDisplay{::isatty(STDERR_FILENO) != 0});
 }

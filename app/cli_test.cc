@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <pty.h>
+#include <spawn.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +13,7 @@
 #include <sstream>
 
 #include "test_support.h"
+#include "text/cp1250.h"
 
 namespace zestawnica {
 namespace {
@@ -30,7 +34,7 @@ class CliTest : public ::testing::Test {
     }
   }
 
-  Outcome Run(std::vector<std::string> args) {
+  Outcome Run(std::vector<std::string> args, const ProgressDisplay& display = {}) {
     for (size_t i = 0; i + 1 < args.size(); ++i) {
       if (args[i] == "--parcels" || args[i] == "--points" || args[i] == "-o") {
         args[i + 1] = dir.File(args[i + 1]);
@@ -38,7 +42,7 @@ class CliTest : public ::testing::Test {
     }
     std::ostringstream out;
     std::ostringstream err;
-    const int status = RunCli(args, out, err);
+    const int status = RunCli(args, out, err, display);
     return {status, out.str(), err.str()};
   }
 
@@ -206,9 +210,162 @@ TEST_F(CliTest, PolishNamesOnTheCommandLine) {
   EXPECT_EQ(Run(With({"--attribute", "ZNAK_ŁĄKA\xFF"})).status, kExitUsage);  // not UTF-8
 }
 
+// Runs the real program in dir with args and its standard output on a
+// terminal of its own, in raw mode; returns what the terminal received.
+std::string RunOnTerminal(const testing::TempDir& dir, const std::vector<std::string>& args) {
+  int terminal;
+  int program_side;
+  termios raw{};
+  ::cfmakeraw(&raw);
+  if (::openpty(&terminal, &program_side, nullptr, &raw, nullptr) != 0) return "no terminal";
+  posix_spawn_file_actions_t actions;
+  ::posix_spawn_file_actions_init(&actions);
+  ::posix_spawn_file_actions_adddup2(&actions, program_side, STDOUT_FILENO);
+  ::posix_spawn_file_actions_addclose(&actions, terminal);
+  ::posix_spawn_file_actions_addchdir_np(&actions, dir.path().c_str());
+  std::vector<std::string> words = {ZESTAWNICA_CLI};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  pid_t pid;
+  const int spawned = ::posix_spawn(&pid, ZESTAWNICA_CLI, &actions, nullptr, argv.data(), environ);
+  ::posix_spawn_file_actions_destroy(&actions);
+  ::close(program_side);
+  std::string received;
+  char buffer[4096];
+  // Once the program has ended, reading fails (EIO) behind the last byte.
+  for (ssize_t got; spawned == 0 && (got = ::read(terminal, buffer, sizeof buffer)) > 0;) {
+    received.append(buffer, static_cast<size_t>(got));
+  }
+  ::close(terminal);
+  int status = -1;
+  if (spawned == 0) ::waitpid(pid, &status, 0);
+  return status == 0 ? received : "failed";
+}
+
+// The report in code page 1250 unless told, in UTF-8 when told, and in
+// UTF-8 on a terminal unless told otherwise.
+TEST_F(CliTest, Encodings) {
+  testing::WriteWholeFile(dir.File("Punkty.acs"),
+                          "NR,,1,\r\nZNAK_\xA3\xA5KA,,5,\r\n**\r\nZNAK_\xA3\xA5KA,1,\xB3\xB9ka,\r\n****\r\n1,1\r\n");
+  ASSERT_EQ(Run(With({"-A"})).status, 0);
+  const std::string cp1250 = testing::ReadWholeFile(dir.File("out.txt"));
+  EXPECT_NE(cp1250.find("\r\nZNAK_\xA3\xA5KA\r\n"), std::string::npos);
+  ASSERT_EQ(Run(With({"-A", "-e", "CP1250"})).status, 0);
+  EXPECT_EQ(testing::ReadWholeFile(dir.File("out.txt")), cp1250);
+  ASSERT_EQ(Run(With({"-A", "--encoding=utf-8"})).status, 0);
+  const std::string utf8 = testing::ReadWholeFile(dir.File("out.txt"));
+  EXPECT_EQ(utf8, Cp1250ToUtf8(cp1250));
+  EXPECT_NE(utf8.find("\r\nZNAK_ŁĄKA\r\n         0,\r\n         1,łąka\r\n"), std::string::npos) << utf8;
+
+  const Outcome unknown = Run(With({"-A", "-e", "latin2"}));
+  EXPECT_EQ(unknown.status, kExitUsage);
+  EXPECT_NE(unknown.err.find("zestawnica-cli: nieznane kodowanie latin2: można podać cp1250 albo utf-8."),
+            std::string::npos)
+      << unknown.err;
+
+  EXPECT_EQ(RunOnTerminal(dir, {"-A", "-o", "-"}), utf8);
+  EXPECT_EQ(RunOnTerminal(dir, {"-A", "-o", "-", "-e", "cp1250"}), cp1250);
+}
+
+// Splits bytes into lines ended by CR LF.
+std::vector<std::string> CrLfLines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  for (size_t start = 0, end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2) {
+    lines.push_back(bytes.substr(start, end - start));
+  }
+  return lines;
+}
+
+// What a text report's tables hold, as the rows of the table: for each
+// block, read by its header line, every district row's count of every
+// code of the legend.
+std::vector<std::string> RowsOfTheTextTables(const std::string& report) {
+  auto trimmed = [](std::string text) {
+    text.erase(0, text.find_first_not_of(' '));
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+  };
+  const std::vector<std::string> lines = CrLfLines(report);
+  std::vector<std::string> rows = {"atrybut;obr\xEA" "b;kod;opis;liczba"};
+  for (size_t header = 0; header < lines.size(); ++header) {
+    if (!lines[header].starts_with("| obreb |")) continue;
+    size_t name = header - 3;
+    while (!lines[name - 1].empty()) --name;
+    std::vector<std::pair<std::string, std::string>> legend;
+    for (size_t line = name + 1; line <= header - 3; ++line) {
+      const size_t comma = lines[line].find(',');
+      legend.emplace_back(trimmed(lines[line].substr(0, comma)), lines[line].substr(comma + 1));
+    }
+    for (size_t row = header + 2; !lines[row].starts_with("+="); ++row) {
+      std::vector<std::string> cells;
+      std::stringstream cut(lines[row]);
+      for (std::string cell; std::getline(cut, cell, '|');) cells.push_back(trimmed(cell));
+      for (size_t code = 0; code < legend.size(); ++code) {
+        rows.push_back(lines[name] + ";" + cells[1] + ";" + legend[code].first + ";" + legend[code].second + ";" +
+                       cells[2 + code]);
+      }
+    }
+  }
+  return rows;
+}
+
+// The table holds what the text report's tables hold, on the worked
+// examples; the tool tells how many diagnostic lines it leaves out.
+TEST_F(CliTest, CsvHoldsTheTextTables) {
+  for (const std::string fixture : {"overview", "report_example"}) {
+    SCOPED_TRACE(fixture);
+    for (const char* name : {"Dzialki.edz", "Punkty.acs"}) {
+      testing::WriteWholeFile(dir.File(name), testing::ReadWholeFile(testing::Fixture(fixture + "/" + name)));
+    }
+    const std::string text = testing::ReadWholeFile(testing::Fixture(fixture + "/wkz_zestawnica.txt"));
+    const Outcome cp1250 = Run(With({"-A", "--format=csv", "-e", "cp1250", "-q"}));
+    ASSERT_EQ(cp1250.status, 0) << cp1250.err;
+    const std::string table = testing::ReadWholeFile(dir.File("out.txt"));
+    EXPECT_EQ(CrLfLines(table), RowsOfTheTextTables(text));
+    EXPECT_GT(CrLfLines(table).size(), 1u);
+    // The diagnostic lines are those before the first block's empty line.
+    const std::vector<std::string> text_lines = CrLfLines(text);
+    const auto diagnostic_lines = std::find(text_lines.begin(), text_lines.end(), "") - text_lines.begin();
+    EXPECT_EQ(cp1250.err, "zestawnica-cli: wierszy diagnostycznych raportu tekstowego (rekordy bez działki lub z "
+                          "błędną wartością): " + std::to_string(diagnostic_lines) + "\n");
+
+    ASSERT_EQ(Run(With({"-A", "-f", "csv"})).status, 0);
+    EXPECT_EQ(testing::ReadWholeFile(dir.File("out.txt")), "\xEF\xBB\xBF" + Cp1250ToUtf8(table));
+  }
+  EXPECT_EQ(Run(With({"-A", "-f", "xml"})).status, kExitUsage);
+}
+
+// On a terminal the progress shows on one line, cleared before the closing
+// line, once the run has lasted as long as the display waits; --quiet
+// silences both; elsewhere there is no progress.
+TEST_F(CliTest, ProgressOnATerminal) {
+  const std::string closing = "zestawnica-cli: Wynik zapisałem do pliku " + dir.File("out.txt") + "\n";
+  const Outcome shown = Run(With({"-A"}), ProgressDisplay{true, std::chrono::milliseconds(0)});
+  EXPECT_EQ(shown.status, 0);
+  EXPECT_TRUE(shown.err.starts_with("\rzestawnica-cli: ")) << shown.err;
+  EXPECT_NE(shown.err.find("\rzestawnica-cli: liczenie "), std::string::npos) << shown.err;
+  EXPECT_NE(shown.err.find("%\x1B[K"), std::string::npos) << shown.err;
+  EXPECT_TRUE(shown.err.ends_with("\r\x1B[K" + closing)) << shown.err;
+
+  EXPECT_EQ(Run(With({"-A", "-q"}), ProgressDisplay{true, std::chrono::milliseconds(0)}).err, "");
+  EXPECT_EQ(Run(With({"-A"}), ProgressDisplay{true, std::chrono::hours(1)}).err, closing);
+  EXPECT_EQ(Run(With({"-A"})).err, closing);
+
+  const Outcome failed_list = Run({"--parcels", "missing.edz", "-l"}, ProgressDisplay{true, std::chrono::milliseconds(0)});
+  EXPECT_EQ(failed_list.status, kExitFailure);
+  EXPECT_TRUE(failed_list.err.starts_with("zestawnica-cli: Błąd przy otwarciu pliku ! ")) << failed_list.err;
+}
+
 TEST_F(CliTest, HelpAndVersion) {
   EXPECT_EQ(Run({"--help"}).status, 0);
-  EXPECT_NE(Run({"--help"}).out.find("--attribute NAZWA"), std::string::npos);
+  const std::string help = Run({"--help"}).out;
+  for (const char* part : {"-a, --attribute=NAZWA", "Kod wyjścia:\n  0  sukces", "Przykłady:"}) {
+    EXPECT_NE(help.find(part), std::string::npos) << part;
+  }
+  EXPECT_EQ(Run({"-h"}).out, help);
+  EXPECT_EQ(Run({"-V"}).out, "zestawnica-cli 1.0.0\n");
   EXPECT_EQ(Run({"--version"}).out, "zestawnica-cli 1.0.0\n");
 }
 

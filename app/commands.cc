@@ -7,6 +7,7 @@
 #include "load/line_walker.h"
 #include "parcels/read_parcels.h"
 #include "report/report.h"
+#include "report/report_csv.h"
 #include "report/report_file.h"
 #include "tally/tally.h"
 
@@ -14,8 +15,11 @@ namespace zestawnica {
 
 namespace {
 
-// Starts the report at target: a file, or the target's descriptor.
+// Starts the report at target: a file, or the target's descriptor, in the
+// target's encoding.
 void OpenReport(ReportFile& report, const ReportTarget& target) {
+  // Spreadsheets tell a UTF-8 table by its byte-order mark.
+  report.set_encoding(target.encoding, target.format == ReportFormat::kCsv);
   if (target.path.empty()) {
     report.OpenDescriptor(target.descriptor);
   } else {
@@ -90,7 +94,7 @@ bool ReadFiles(WorkingData& data, FrontEnd& front_end, const std::string& parcel
   return true;
 }
 
-void RunStatistics(WorkingData& data, FrontEnd& front_end, const ReportTarget& target) {
+size_t RunStatistics(WorkingData& data, FrontEnd& front_end, const ReportTarget& target) {
   const Catalogue& catalogue = data.catalogue;
   Progress progress(&front_end);
   progress.Show();
@@ -100,7 +104,12 @@ void RunStatistics(WorkingData& data, FrontEnd& front_end, const ReportTarget& t
   ReportFile report;
   OpenReport(report, target);
   TallyResult result = TallyPoints(data.point_lines, catalogue, parcels, progress);
-  WriteReport(catalogue, parcels.districts(), result, report);
+  if (target.format == ReportFormat::kCsv) {
+    WriteCsvReport(catalogue, parcels.districts(), result, report);
+  } else {
+    WriteReport(catalogue, parcels.districts(), result, report);
+  }
+  const size_t diagnostic_lines = result.diagnostics.size();
   // Everything is counted and written: what this run made is released
   // while the report reaches the disk.
   std::future<void> released = std::async(std::launch::async, [&] {
@@ -113,6 +122,7 @@ void RunStatistics(WorkingData& data, FrontEnd& front_end, const ReportTarget& t
                         FrontEnd::Icon::kInformation);
   FreeMemory(data);
   front_end.EndProgram(0);
+  return diagnostic_lines;
 }
 
 }  // namespace zestawnica

@@ -7,6 +7,7 @@
 
 #include "app/front_end.h"
 #include "app/working_data.h"
+#include "report/report_file.h"
 
 namespace zestawnica {
 
@@ -24,11 +25,19 @@ std::string LoadFailureText(const std::string& file_name);
 bool ReadFiles(WorkingData& data, FrontEnd& front_end, const std::string& parcels_name,
                const std::string& points_name);
 
+// The forms of the report.
+enum class ReportFormat {
+  kText,  // the lines and text tables (report/report.h)
+  kCsv,   // one table for spreadsheets (report/report_csv.h)
+};
+
 // Where the statistics run writes its report.
 struct ReportTarget {
   std::string path;        // the report file; empty to write to descriptor
   int descriptor = -1;     // used when path is empty
   std::string shown_name;  // the name the closing message gives
+  ReportEncoding encoding = ReportEncoding::kCp1250;  // a UTF-8 table starts with the byte-order mark
+  ReportFormat format = ReportFormat::kText;
 };
 
 // The statistics run ("Statystyka"): reads the parcels, counts the point
@@ -37,8 +46,9 @@ struct ReportTarget {
 // data and ends the program with exit code 0. A run that fails throws its
 // error (placed at the parcels file's name and line when met in it); it
 // then announces nothing and leaves an earlier report as it was; a run
-// only reads the data, so it can be repeated.
-void RunStatistics(WorkingData& data, FrontEnd& front_end, const ReportTarget& target);
+// only reads the data, so it can be repeated. Returns the number of
+// diagnostic lines the text report holds (or would hold, for a table).
+size_t RunStatistics(WorkingData& data, FrontEnd& front_end, const ReportTarget& target);
 
 }  // namespace zestawnica
 

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <vector>
 
+#include "text/cp1250.h"
 #include "text/error.h"
 
 namespace zestawnica {
@@ -167,7 +168,15 @@ void ReportFile::WriteLine(std::initializer_list<std::string_view> pieces) {
 }
 
 void ReportFile::Flush() {
-  WriteAll(buffer_);
+  if (mark_pending_) {
+    WriteAll("\xEF\xBB\xBF");
+    mark_pending_ = false;
+  }
+  if (encoding_ == ReportEncoding::kUtf8) {
+    WriteAll(Cp1250ToUtf8(buffer_));
+  } else {
+    WriteAll(buffer_);
+  }
   buffer_.clear();
 }
 

@@ -14,6 +14,12 @@
 
 namespace zestawnica {
 
+// The bytes a report is written in.
+enum class ReportEncoding {
+  kCp1250,  // the report's own: code page 1250, as the files hold their text
+  kUtf8,    // for reading on a terminal
+};
+
 class ReportFile {
  public:
   // The system call that writes bytes, replaceable to simulate failures.
@@ -46,6 +52,14 @@ class ReportFile {
 
   bool is_open() const { return fd_ >= 0; }
 
+  // Writes the lines, given as code page 1250 bytes, in encoding from now
+  // on; code page 1250, unchanged, unless set. A UTF-8 report with
+  // byte_order_mark starts with the mark.
+  void set_encoding(ReportEncoding encoding, bool byte_order_mark = false) {
+    encoding_ = encoding;
+    mark_pending_ = byte_order_mark && encoding == ReportEncoding::kUtf8;
+  }
+
   // Writes the pieces, with nothing between them, and CR LF. Throws
   // InOutError when writing fails, or code 103 when the file is not open.
   void WriteLine(std::initializer_list<std::string_view> pieces);
@@ -73,6 +87,8 @@ class ReportFile {
   std::string path_;       // the report's final name, when replaced
   std::string temp_path_;  // where it is written until Close; empty in place
   std::string buffer_;
+  ReportEncoding encoding_ = ReportEncoding::kCp1250;
+  bool mark_pending_ = false;  // the byte-order mark is yet to be written
 };
 
 }  // namespace zestawnica

@@ -128,7 +128,7 @@ TEST(ReportFileTest, PathsThatCannotBeCreated) {
 std::vector<std::string> Listing(const fs::path& folder) {
   std::vector<std::string> items;
   for (const auto& item : fs::recursive_directory_iterator(folder)) {
-    const std::string name = fs::relative(item.path(), folder).string();
+    const std::string name = item.path().lexically_relative(folder).string();
     if (item.is_symlink()) {
       items.push_back(name + " -> " + fs::read_symlink(item.path()).string());
     } else if (item.is_directory()) {

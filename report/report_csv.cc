@@ -1,0 +1,47 @@
+#include "report/report_csv.h"
+
+#include <utility>
+#include <vector>
+
+#include "text/text.h"
+
+namespace zestawnica {
+
+std::string CsvField(std::string_view field) {
+  if (field.find_first_of(";\"\r\n") == std::string_view::npos) return std::string(field);
+  std::string quoted = "\"";
+  for (const char c : field) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
+void WriteCsvReport(const Catalogue& catalogue, const DistrictIndex& districts, const TallyResult& result,
+                    ReportFile& report) {
+  report.WriteLine({kCsvHeader});
+  for (size_t ticked = 0; ticked < result.attributes.size(); ++ticked) {
+    const AttributeEntry& entry = catalogue.entry(result.attributes[ticked].attribute);
+    if (entry.dictionary == nullptr) continue;
+    const std::string name = CsvField(entry.name);
+    // The codes in key order: the fields of each and its number.
+    struct Code {
+      std::string key;
+      std::string description;
+      int32_t number;
+    };
+    std::vector<Code> codes;
+    entry.dictionary->ForEachInOrder([&](std::string_view key, const std::string& description) {
+      codes.push_back({CsvField(Trim(key)), CsvField(description), entry.dictionary->Number(key)});
+    });
+    districts.ForEachInOrder([&](std::string_view key, int32_t district) {
+      const std::string district_field = CsvField(Trim(key));
+      for (const Code& code : codes) {
+        report.WriteLine({name, ";", district_field, ";", code.key, ";", code.description, ";",
+                          std::to_string(result.Count(ticked, code.number, district))});
+      }
+    });
+  }
+}
+
+}  // namespace zestawnica

@@ -1,0 +1,81 @@
+#include "report/report_csv.h"
+
+#include <gtest/gtest.h>
+
+#include "test_support.h"
+#include "text/cp1250.h"
+
+namespace zestawnica {
+namespace {
+
+TEST(CsvFieldTest, QuotedOnlyWhenNeeded) {
+  EXPECT_EQ(CsvField("kamien"), "kamien");
+  EXPECT_EQ(CsvField(""), "");
+  EXPECT_EQ(CsvField("a,b c"), "a,b c");
+  EXPECT_EQ(CsvField("a;b"), "\"a;b\"");
+  EXPECT_EQ(CsvField("12\" rura"), "\"12\"\" rura\"");
+  EXPECT_EQ(CsvField("\"\""), "\"\"\"\"\"\"");
+  EXPECT_EQ(CsvField("a\rb"), "\"a\rb\"");
+  EXPECT_EQ(CsvField("a\nb"), "\"a\nb\"");
+}
+
+// A catalogue, districts and counts made by hand, written as the table.
+class CsvReportTest : public ::testing::Test {
+ protected:
+  std::string Write(ReportEncoding encoding, bool byte_order_mark) {
+    result.district_count = districts.Count();
+    ReportFile file;
+    file.Open(dir.File("r.csv"));
+    file.set_encoding(encoding, byte_order_mark);
+    WriteCsvReport(catalogue, districts, result, file);
+    file.Close();
+    return testing::ReadWholeFile(dir.File("r.csv"));
+  }
+
+  testing::TempDir dir;
+  Catalogue catalogue;
+  DistrictIndex districts;
+  TallyResult result;
+};
+
+// Rows by entry in catalogue order, then district and code in key order,
+// zero counts included; the padding blanks gone, fields quoted where they
+// must be; an entry without a dictionary has no rows.
+TEST_F(CsvReportTest, RowsInTheTextReportsOrder) {
+  districts.Add("  12", 0);
+  districts.Add("   3", 1);
+  auto add_ticked = [&](const std::string& name, const std::vector<std::pair<std::string, std::string>>& codes,
+                        const std::vector<int32_t>& counts) {
+    const int32_t position = catalogue.Append(name);
+    AttributeEntry& entry = catalogue.entry(position);
+    entry.enabled = entry.ticked = true;
+    AttributeCounts& attribute = result.attributes.emplace_back();
+    attribute.attribute = position;
+    if (codes.empty()) return;
+    entry.dictionary = std::make_unique<CodeDictionary>();
+    for (const auto& [key, description] : codes) entry.dictionary->Add(key, description);
+    attribute.counts = counts;  // by code in the order added, then district
+  };
+  add_ticked("ZNAK;A", {{"         2", "rura \"12\""}, {"         1", "kamie\xF1"}}, {5, 0, 7, 8});
+  catalogue.Append("NR");
+  add_ticked("BEZ", {}, {});
+  add_ticked("Z", {{"         0", ""}}, {0, 4});
+  const std::string expected =
+      "atrybut;obr\xEA" "b;kod;opis;liczba\r\n"
+      "\"ZNAK;A\";3;1;kamie\xF1;8\r\n"
+      "\"ZNAK;A\";3;2;\"rura \"\"12\"\"\";0\r\n"
+      "\"ZNAK;A\";12;1;kamie\xF1;7\r\n"
+      "\"ZNAK;A\";12;2;\"rura \"\"12\"\"\";5\r\n"
+      "Z;3;0;;4\r\n"
+      "Z;12;0;;0\r\n";
+  EXPECT_EQ(Write(ReportEncoding::kCp1250, true), expected) << "no mark in code page 1250";
+  EXPECT_EQ(Write(ReportEncoding::kUtf8, true), "\xEF\xBB\xBF" + Cp1250ToUtf8(expected));
+  EXPECT_EQ(Write(ReportEncoding::kUtf8, false), Cp1250ToUtf8(expected));
+}
+
+TEST_F(CsvReportTest, NothingTickedIsTheHeaderAlone) {
+  EXPECT_EQ(Write(ReportEncoding::kUtf8, true), "\xEF\xBB\xBF" "atrybut;obręb;kod;opis;liczba\r\n");
+}
+
+}  // namespace
+}  // namespace zestawnica
