@@ -96,8 +96,7 @@ void RunStatistics(WorkingData& data, FrontEnd& front_end, const ReportTarget& t
   });
   report.Close();
   released.get();
-  front_end.ShowMessage("Wynik zapisałem do pliku " + target.shown_name,
-                        FrontEnd::Icon::kInformation);
+  front_end.ShowReportWritten("Wynik zapisałem do pliku " + target.shown_name, target.path);
   FreeMemory(data);
   front_end.EndProgram(0);
 }
