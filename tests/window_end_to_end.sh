@@ -9,9 +9,10 @@
 #
 #   window_end_to_end.sh PROGRAM EXAMPLES_FOLDER CLOSE_WINDOW_TOOL
 set -euo pipefail
-program=$1
-examples=$2
-close_window=$3
+# Absolute: the test works in a folder of its own.
+program=$(realpath "$1")
+examples=$(realpath "$2")
+close_window=$(realpath "$3")
 
 work=$(mktemp -d)
 xvfb_pid=
