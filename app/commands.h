@@ -33,8 +33,9 @@ struct ReportTarget {
 
 // The statistics run ("Statystyka"): reads the parcels, counts the point
 // records of the ticked attributes and writes the report to target, with
-// progress on front_end's bar; then announces the report, releases the
-// data and ends the program with exit code 0. A run that fails throws its
+// progress on front_end's bar; then announces the report (ShowReportWritten,
+// naming target's shown_name), releases the data and ends the program with
+// exit code 0. A run that fails throws its
 // error; it then announces nothing and leaves an earlier report as it was;
 // a run only reads the data, so it can be repeated.
 void RunStatistics(WorkingData& data, FrontEnd& front_end, const ReportTarget& target);
