@@ -1,6 +1,7 @@
 #include "app/application.h"
 
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QMessageBox>
 
 #include <exception>
@@ -21,7 +22,11 @@ QString ErrorBoxText(const QString& message, const QString& place) {
   return text;
 }
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+  if (qt_polish_.load("qtbase_pl", QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    installTranslator(&qt_polish_);
+  }
+}
 
 bool Application::notify(QObject* receiver, QEvent* event) {
   try {

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QString>
+#include <QTranslator>
 
 namespace zestawnica {
 
@@ -23,6 +24,8 @@ class Application : public QApplication {
   Q_OBJECT
 
  public:
+  // Installs Qt's own Polish translation, whatever the locale, so that the
+  // standard dialogs and buttons speak Polish like the rest of the program.
   Application(int& argc, char** argv);
 
   bool notify(QObject* receiver, QEvent* event) override;
@@ -30,6 +33,9 @@ class Application : public QApplication {
   // Shows the modal error box for message and place (ErrorBoxText),
   // captioned with the application title, and waits until it is closed.
   static void ShowErrorBox(const QString& message, const QString& place = QString());
+
+ private:
+  QTranslator qt_polish_;
 };
 
 }  // namespace zestawnica

@@ -118,8 +118,7 @@ size_t RunStatistics(WorkingData& data, FrontEnd& front_end, const ReportTarget&
   });
   report.Close();
   released.get();
-  front_end.ShowMessage("Wynik zapisałem do pliku " + target.shown_name,
-                        FrontEnd::Icon::kInformation);
+  front_end.ShowReportWritten("Wynik zapisałem do pliku " + target.shown_name, target.path);
   FreeMemory(data);
   front_end.EndProgram(0);
   return diagnostic_lines;

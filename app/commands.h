@@ -42,12 +42,13 @@ struct ReportTarget {
 
 // The statistics run ("Statystyka"): reads the parcels, counts the point
 // records of the ticked attributes and writes the report to target, with
-// progress on front_end's bar; then announces the report, releases the
-// data and ends the program with exit code 0. A run that fails throws its
-// error (placed at the parcels file's name and line when met in it); it
-// then announces nothing and leaves an earlier report as it was; a run
-// only reads the data, so it can be repeated. Returns the number of
-// diagnostic lines the text report holds (or would hold, for a table).
+// progress on front_end's bar; then announces the report (ShowReportWritten,
+// naming target's shown_name), releases the data and ends the program with
+// exit code 0. A run that fails throws its error (placed at the parcels
+// file's name and line when met in it); it then announces nothing and
+// leaves an earlier report as it was; a run only reads the data, so it can
+// be repeated. Returns the number of diagnostic lines the text report
+// holds (or would hold, for a table).
 size_t RunStatistics(WorkingData& data, FrontEnd& front_end, const ReportTarget& target);
 
 }  // namespace zestawnica

@@ -23,7 +23,9 @@ class FileNameEdit : public QWidget {
   Q_OBJECT
 
  public:
-  explicit FileNameEdit(QWidget* parent = nullptr);
+  // A field whose dialog offers the files of kind_filter ("Name (*.ext)")
+  // first, and every file second.
+  explicit FileNameEdit(const QString& kind_filter, QWidget* parent = nullptr);
 
   QString text() const;
   void setText(const QString& text);
@@ -35,11 +37,19 @@ class FileNameEdit : public QWidget {
   void SetInitialDir(const QString& folder) { initial_dir_ = folder; }
   const QString& initial_dir() const { return initial_dir_; }
 
+  // The button that opens the dialog; it follows the field in the Tab order.
+  QToolButton* browseButton() const { return button_; }
+
+ signals:
+  // Return or Enter was pressed in the field.
+  void returnPressed();
+
  private:
-  void Browse();
+  void onBrowseClicked();
 
   QLineEdit* edit_;
   QToolButton* button_;
+  QString kind_filter_;
   QString initial_dir_;
 };
 

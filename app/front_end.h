@@ -25,6 +25,12 @@ class FrontEnd : public ProgressBar {
   // waits until it is closed. text is UTF-8.
   virtual void ShowMessage(const std::string& text, Icon icon) = 0;
 
+  // Tells, as text says, that the report is written at path: by default
+  // the information box of ShowMessage.
+  virtual void ShowReportWritten(const std::string& text, const std::string& /*path*/) {
+    ShowMessage(text, Icon::kInformation);
+  }
+
   // Tells that the file named in text could not be loaded, for error.
   virtual void ShowLoadError(const std::string& text, const LoadError& error) = 0;
 

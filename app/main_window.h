@@ -24,7 +24,8 @@ class MainWindow : public QWidget, public FrontEnd {
 
  public:
   // A window over data, which must outlive it; program_path is the full
-  // name of the program file, whose folder receives the report.
+  // name of the program file, whose folder receives the report where a
+  // file can be created there (else the folder of the parcels file read).
   MainWindow(WorkingData& data, const QString& program_path, QWidget* parent = nullptr);
 
   QFrame* panel;
@@ -45,6 +46,9 @@ class MainWindow : public QWidget, public FrontEnd {
   void SetProgressPosition(int32_t position) override;
   void ShowCatalogue(const Catalogue& catalogue) override;
   void ShowMessage(const std::string& text, Icon icon) override;
+  // The closing box, with "Otwórz raport" beside OK, which stays the
+  // default: that button opens the report in the desktop's viewer.
+  void ShowReportWritten(const std::string& text, const std::string& path) override;
   void ShowLoadError(const std::string& text, const LoadError& error) override;
   void EndProgram(int code) override;
 
@@ -61,6 +65,18 @@ class MainWindow : public QWidget, public FrontEnd {
   void onStatisticsClicked();
   void onAttributeToggled();
 
+  // Runs command with both command buttons disabled, then enables what
+  // the state it left allows.
+  void RunCommand(void (MainWindow::*command)());
+  // The list takes ticks and focus, and "Statystyka" may run, only over a
+  // valid reading: after a failed "Czytaj" the earlier rows stay in view,
+  // disabled.
+  void ShowReadingState();
+  // Grows the window by extra pixels, keeping its frame above the bottom
+  // of the screen's available area: it moves up first, then stops growing
+  // (the list then scrolls).
+  void GrowBy(int extra);
+
   // Runs handler as an event of this window, so that an error leaving it
   // reaches the application's event dispatch without crossing Qt's signal
   // machinery.
@@ -68,6 +84,7 @@ class MainWindow : public QWidget, public FrontEnd {
 
   WorkingData& data_;
   bool reading_valid_ = false;  // the last "Czytaj" read both files
+  std::string parcels_dir_;     // the absolute folder of the parcels file read
 };
 
 }  // namespace zestawnica

@@ -6,6 +6,8 @@ ZESTAWNICA_PACKAGES=(
   cmake g++ make pkg-config libicu-dev libgtest-dev help2man
   qt6-base-dev libgl-dev
   xvfb xauth xdotool libx11-dev
+  qt6-translations-l10n
+  dpkg-dev file librsvg2-bin lintian desktop-file-utils
 )
 
 # Installs the packages of "$@" that are not installed yet.

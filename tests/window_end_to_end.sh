@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
-# The window program in a real X server, used as a person would: it starts
-# in a folder with the sample files, reads them with "Czytaj", a row is
-# ticked with the space bar, "Statystyka" writes the report beside the
-# program, the closing box is confirmed and the program ends with status 0.
-# Then once more, closed after reading: status 0 and no report.
+# The window program in a real X server, used as a person would, by a user
+# who cannot write the program's folder (as with an installed program; when
+# run as root, the program runs as "nobody"): it starts in a folder with
+# the sample files, Return in the first field reads them, a row is ticked
+# with the space bar, Alt+S writes the report beside the parcels file, the
+# closing box is confirmed and the program ends with status 0. Then once
+# more, read by a click on "Czytaj" and closed: status 0 and no report.
 #
 #   window_end_to_end.sh PROGRAM EXAMPLES_FOLDER CLOSE_WINDOW_TOOL
 set -euo pipefail
-program=$1
-examples=$2
-close_window=$3
+# Absolute: the test works in a folder of its own.
+program=$(realpath "$1")
+examples=$(realpath "$2")
+close_window=$(realpath "$3")
 
 work=$(mktemp -d)
 xvfb_pid=
@@ -17,6 +20,7 @@ app_pid=
 cleanup() {
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  chmod -R u+w "$work" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -44,21 +48,33 @@ for _ in $(seq 100); do
 done
 xdotool getmouselocation >/dev/null 2>&1 || fail "Xvfb did not start"
 
-cp "$program" "$work/zestawnica"
-cp "$examples/Dzialki.edz" "$examples/Punkty.acs" "$work/"
-cd "$work"
+# The program in a folder its user cannot write, the files in one they can.
+mkdir "$work/bin" "$work/data"
+cp "$program" "$work/bin/zestawnica"
+cp "$examples/Dzialki.edz" "$examples/Punkty.acs" "$work/data/"
+run_as=()
+if [ "$(id -u)" -eq 0 ]; then
+  chmod 755 "$work"
+  chown -R nobody:nogroup "$work/data"
+  run_as=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+else
+  chmod 555 "$work/bin"
+fi
+cd "$work/data"
 
 height() { xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p'; }
 
-# Starts the program and reads the files with "Czytaj"; the window grows
-# by one row per attribute.
-start_and_read() {
-  ./zestawnica >"$work/program.log" 2>&1 &
+# Starts the program and waits for its window.
+start() {
+  "${run_as[@]}" ../bin/zestawnica >"$work/program.log" 2>&1 &
   app_pid=$!
   window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Statystyka$' | head -1) ||
     fail "the window did not appear"
   start_height=$(height)
-  xdotool mousemove --window "$window" 409 41 click 1
+}
+
+# Waits for "Czytaj" to grow the window by one row per attribute.
+expect_grown() {
   for _ in $(seq 100); do
     [ "$(height)" -gt "$start_height" ] && break
     sleep 0.1
@@ -76,7 +92,12 @@ expect_exit_status_0() {
   [ "$status" -eq 0 ] || fail "exit status $status"
 }
 
-start_and_read
+# The first field has the focus: Return reads.
+start
+xdotool windowfocus --sync "$window" 2>/dev/null || true
+sleep 0.5
+xdotool key Return
+expect_grown
 rows=8
 row=$(((grown - start_height) / rows))
 
@@ -87,8 +108,8 @@ sleep 0.5
 xdotool key space
 sleep 0.5
 
-# "Statystyka", then the closing box is confirmed with Enter.
-xdotool mousemove --window "$window" 497 41 click 1
+# Alt+S runs "Statystyka", then the closing box is confirmed with Enter.
+xdotool key alt+s
 box=$(timeout 20 xdotool search --sync --onlyvisible --name '^Komunikat$' | head -1) ||
   fail "no closing message box (was the row ticked?)"
 xdotool windowfocus --sync "$box" 2>/dev/null || true
@@ -96,15 +117,19 @@ xdotool key Return
 
 expect_exit_status_0
 
-report="$work/wkz_zestawnica.txt"
-[ -f "$report" ] || fail "no report beside the program"
+report="$work/data/wkz_zestawnica.txt"
+[ -f "$report" ] || fail "no report beside the parcels file"
+[ ! -e "$work/bin/wkz_zestawnica.txt" ] || fail "a report in the program's folder"
 grep -q '^ZRD' "$report" || fail "the report has no ZRD table"
 grep -q '^| gmina |' "$report" || fail "the report has no total row"
 echo "PASS: report of $(wc -l <"$report") lines"
 
-# Closing the window ends the program without a report.
+# Read by a click on "Czytaj"; closing the window ends the program without
+# a report.
 rm "$report"
-start_and_read
+start
+xdotool mousemove --window "$window" 409 41 click 1
+expect_grown
 "$close_window" "$window"
 expect_exit_status_0
 [ ! -e "$report" ] || fail "closing the window wrote a report"

@@ -1,0 +1,25 @@
+// Where the window's report goes: in the program's folder, as always, when
+// a file can be created there (an installed program's folder seldom can),
+// otherwise beside the parcels file as read.
+#ifndef ZESTAWNICA_APP_REPORT_PLACE_H_
+#define ZESTAWNICA_APP_REPORT_PLACE_H_
+
+#include <string>
+
+#include "app/commands.h"
+
+namespace zestawnica {
+
+// Whether this process may create a file in folder (empty: the working
+// folder).
+bool CanCreateFilesIn(const std::string& folder);
+
+// The report in program_dir, named in the closing box by its name alone,
+// when a file can be created there; else the report in parcels_dir, named
+// by its full path (parcels_dir is absolute). Throws Error naming the paths
+// tried when neither folder can take a file.
+ReportTarget WindowReportTarget(const std::string& program_dir, const std::string& parcels_dir);
+
+}  // namespace zestawnica
+
+#endif  // ZESTAWNICA_APP_REPORT_PLACE_H_

@@ -1,0 +1,57 @@
+#include "app/report_place.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "test_support.h"
+#include "text/error.h"
+
+namespace zestawnica {
+namespace {
+
+// A folder that cannot take a file, whoever runs the test: it does not exist.
+std::string MissingFolder(const testing::TempDir& dir) { return dir.File("missing"); }
+
+TEST(ReportPlaceTest, ProgramFolderFirstThenBesideTheParcels) {
+  testing::TempDir program;
+  testing::TempDir parcels;
+  const ReportTarget in_program = WindowReportTarget(program.path().string(), parcels.path().string());
+  EXPECT_EQ(in_program.path, program.File("wkz_zestawnica.txt"));
+  EXPECT_EQ(in_program.shown_name, "wkz_zestawnica.txt");  // the closing box as it always was
+
+  const ReportTarget beside = WindowReportTarget(MissingFolder(program), parcels.path().string());
+  EXPECT_EQ(beside.path, parcels.File("wkz_zestawnica.txt"));
+  EXPECT_EQ(beside.shown_name, parcels.File("wkz_zestawnica.txt"));  // the full path, to be found
+}
+
+TEST(ReportPlaceTest, NeitherFolderNamesThePathsTried) {
+  testing::TempDir dir;
+  const std::string program = MissingFolder(dir);
+  const std::string parcels = dir.File("gone");
+  try {
+    WindowReportTarget(program, parcels);
+    FAIL() << "no error";
+  } catch (const Error& error) {
+    EXPECT_EQ(std::string(error.what()), "Nie można utworzyć pliku wyniku: " + program +
+                                             "/wkz_zestawnica.txt, " + parcels + "/wkz_zestawnica.txt");
+  }
+  try {
+    WindowReportTarget(program, program);
+    FAIL() << "no error";
+  } catch (const Error& error) {  // one folder is named once
+    EXPECT_EQ(std::string(error.what()), "Nie można utworzyć pliku wyniku: " + program + "/wkz_zestawnica.txt");
+  }
+}
+
+TEST(ReportPlaceTest, CanCreateFilesIn) {
+  testing::TempDir dir;
+  testing::WriteWholeFile(dir.File("plain"), "");
+  EXPECT_TRUE(CanCreateFilesIn(dir.path().string()));
+  EXPECT_TRUE(CanCreateFilesIn(""));  // the working folder of the tests
+  EXPECT_FALSE(CanCreateFilesIn(MissingFolder(dir)));
+  EXPECT_FALSE(CanCreateFilesIn(dir.File("plain")));  // a file is no folder
+}
+
+}  // namespace
+}  // namespace zestawnica
