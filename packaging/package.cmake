@@ -1,5 +1,5 @@
 # The Debian package (-DZESTAWNICA_PACKAGE=ON, made by scripts/package):
-# the two programs, a desktop entry with its icon, the window's manual,
+# the two programs, a desktop entry with its icon, the manuals of both,
 # and the copyright and changelog Debian asks for; the dependencies are
 # found by dpkg-shlibdeps.
 include(GNUInstallDirs)
@@ -22,14 +22,24 @@ add_custom_command(OUTPUT ${package_build}/zestawnica.1.gz
   COMMAND ${CMAKE_COMMAND} -E make_directory ${package_build}
   COMMAND ${GZIP} -9nc ${package_source}/zestawnica.1 > ${package_build}/zestawnica.1.gz
   DEPENDS ${package_source}/zestawnica.1)
+# The command-line tool's manual is made from its --help (CMakeLists.txt).
+if(NOT HELP2MAN)
+  message(FATAL_ERROR "help2man is needed for the package's manual page of zestawnica-cli")
+endif()
+add_custom_command(OUTPUT ${package_build}/zestawnica-cli.1.gz
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${package_build}
+  COMMAND ${GZIP} -9nc ${CMAKE_BINARY_DIR}/zestawnica-cli.1 > ${package_build}/zestawnica-cli.1.gz
+  DEPENDS ${CMAKE_BINARY_DIR}/zestawnica-cli.1)
 add_custom_target(package_files ALL
-  DEPENDS ${package_build}/zestawnica.png ${package_build}/changelog.gz ${package_build}/zestawnica.1.gz)
+  DEPENDS ${package_build}/zestawnica.png ${package_build}/changelog.gz ${package_build}/zestawnica.1.gz
+          ${package_build}/zestawnica-cli.1.gz)
 
 install(TARGETS zestawnica zestawnica-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${package_source}/zestawnica.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${package_source}/zestawnica.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${package_build}/zestawnica.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/48x48/apps)
-install(FILES ${package_build}/zestawnica.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${package_build}/zestawnica.1.gz ${package_build}/zestawnica-cli.1.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${package_source}/copyright ${package_build}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/zestawnica)
 set(CPACK_GENERATOR DEB)
