@@ -44,22 +44,12 @@ class CsvReportTest : public ::testing::Test {
 TEST_F(CsvReportTest, RowsInTheTextReportsOrder) {
   districts.Add("  12", 0);
   districts.Add("   3", 1);
-  auto add_ticked = [&](const std::string& name, const std::vector<std::pair<std::string, std::string>>& codes,
-                        const std::vector<int32_t>& counts) {
-    const int32_t position = catalogue.Append(name);
-    AttributeEntry& entry = catalogue.entry(position);
-    entry.enabled = entry.ticked = true;
-    AttributeCounts& attribute = result.attributes.emplace_back();
-    attribute.attribute = position;
-    if (codes.empty()) return;
-    entry.dictionary = std::make_unique<CodeDictionary>();
-    for (const auto& [key, description] : codes) entry.dictionary->Add(key, description);
-    attribute.counts = counts;  // by code in the order added, then district
-  };
-  add_ticked("ZNAK;A", {{"         2", "rura \"12\""}, {"         1", "kamie\xF1"}}, {5, 0, 7, 8});
+  // Counts by code in the order added, then district.
+  testing::AddTickedEntry(catalogue, result, "ZNAK;A", {{"         2", "rura \"12\""}, {"         1", "kamie\xF1"}},
+                          {5, 0, 7, 8});
   catalogue.Append("NR");
-  add_ticked("BEZ", {}, {});
-  add_ticked("Z", {{"         0", ""}}, {0, 4});
+  testing::AddTickedEntry(catalogue, result, "BEZ", {}, {}, false);
+  testing::AddTickedEntry(catalogue, result, "Z", {{"         0", ""}}, {0, 4});
   const std::string expected =
       "atrybut;obr\xEA" "b;kod;opis;liczba\r\n"
       "\"ZNAK;A\";3;1;kamie\xF1;8\r\n"

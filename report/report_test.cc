@@ -29,17 +29,13 @@ class ReportTest : public ::testing::Test {
   // given counts per district.
   void AddTicked(const std::string& name, const std::vector<std::pair<std::string, std::vector<int32_t>>>& codes,
                  bool with_dictionary = true) {
-    const int32_t position = catalogue.Append(name);
-    AttributeEntry& entry = catalogue.entry(position);
-    entry.enabled = entry.ticked = true;
-    AttributeCounts& counts = result.attributes.emplace_back();
-    counts.attribute = position;
-    if (!with_dictionary) return;
-    entry.dictionary = std::make_unique<CodeDictionary>();
+    std::vector<std::pair<std::string, std::string>> described;
+    std::vector<int32_t> counts;
     for (const auto& [key, per_district] : codes) {
-      entry.dictionary->Add(key, "d" + key);
-      counts.counts.insert(counts.counts.end(), per_district.begin(), per_district.end());
+      described.emplace_back(key, "d" + key);
+      counts.insert(counts.end(), per_district.begin(), per_district.end());
     }
+    testing::AddTickedEntry(catalogue, result, name, described, std::move(counts), with_dictionary);
   }
 
   std::string Write() {

@@ -47,4 +47,18 @@ int64_t CountLines(const LoadedText& text) {
   return walker.position();
 }
 
+void AddTickedEntry(Catalogue& catalogue, TallyResult& result, const std::string& name,
+                    const std::vector<std::pair<std::string, std::string>>& codes,
+                    std::vector<int32_t> counts, bool with_dictionary) {
+  const int32_t position = catalogue.Append(name);
+  AttributeEntry& entry = catalogue.entry(position);
+  entry.enabled = entry.ticked = true;
+  AttributeCounts& attribute = result.attributes.emplace_back();
+  attribute.attribute = position;
+  if (!with_dictionary) return;
+  entry.dictionary = std::make_unique<CodeDictionary>();
+  for (const auto& [key, description] : codes) entry.dictionary->Add(key, description);
+  attribute.counts = std::move(counts);
+}
+
 }  // namespace zestawnica::testing

@@ -6,10 +6,13 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/front_end.h"
+#include "catalogue/catalogue.h"
 #include "load/loaded_text.h"
+#include "tally/tally_result.h"
 
 namespace zestawnica::testing {
 
@@ -34,6 +37,13 @@ void WriteWholeFile(const std::string& path, const std::string& bytes);
 
 // The path of a file of the test fixtures.
 std::string Fixture(const std::string& relative);
+
+// Appends a ticked entry named name to catalogue and its counts to result:
+// with_dictionary, a dictionary of codes (key, description) in the order
+// given, and counts by code in that order, then by district.
+void AddTickedEntry(Catalogue& catalogue, TallyResult& result, const std::string& name,
+                    const std::vector<std::pair<std::string, std::string>>& codes,
+                    std::vector<int32_t> counts, bool with_dictionary = true);
 
 // The number of lines of text, as the walker reads them.
 int64_t CountLines(const LoadedText& text);
