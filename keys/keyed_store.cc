@@ -127,6 +127,4 @@ uint32_t KeyIndex::AtPosition(int64_t position) const {
   return order_[position];
 }
 
-void KeyIndex::Clear() { *this = KeyIndex(); }
-
 }  // namespace zestawnica

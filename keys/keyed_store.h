@@ -69,8 +69,6 @@ class KeyIndex {
     key_bytes_.reserve(count * kReservedKeySize);
   }
 
-  void Clear();
-
  private:
   // A printable key in the open-addressing table.
   struct Slot {
@@ -274,12 +272,6 @@ class KeyedStore {
   void Reserve(size_t count) {
     index_.Reserve(count);
     objects_.reserve(count);
-  }
-
-  // Removes every entry.
-  void Clear() {
-    index_.Clear();
-    objects_.clear();
   }
 
  private:

@@ -116,14 +116,11 @@ TEST(KeyedStoreTest, NumbersAndLookalikes) {
   EXPECT_EQ(list.Key(2), "00");
 }
 
-TEST(KeyedStoreTest, ManyKeysAndClear) {
+TEST(KeyedStoreTest, ManyKeys) {
   KeyedStore<int> list;
   for (int i = 0; i < 100000; ++i) list.Add(std::to_string(i), i);
   for (int i = 0; i < 100000; i += 997) ASSERT_EQ(*list.Find(std::to_string(i)), i);
   EXPECT_EQ(list.Count(), 100000);
-  list.Clear();
-  EXPECT_EQ(list.Count(), 0);
-  EXPECT_EQ(list.Find("5"), nullptr);
 }
 
 }  // namespace

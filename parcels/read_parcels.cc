@@ -199,21 +199,29 @@ Parcels ParcelsReader::Read(const LoadedText& lines, Progress& progress, const R
 
   // A second thread reads from where the second part likely starts, while
   // this one reads up to there: when its last record ends right there, the
-  // second part is read as this thread would have read it.
-  DistrictIndex second_districts;
-  PointLists& second_points = parcels.second_part_points_;
+  // second part is read as this thread would have read it. The second
+  // thread fills stores of its own, handed over once read: stores that
+  // both threads wrote to at once could share cache lines, which the two
+  // cores would then take from each other on every point.
+  struct SecondPart {
+    DistrictIndex districts;
+    PointLists points;
+  };
   std::atomic<bool> stop = false;
-  std::future<void> second_read = std::async(std::launch::async, [&] {
-    second_points.Reserve(std::min((size - second_start) / kBytesPerPoint, kPointsReserved));
+  std::future<SecondPart> second_read = std::async(std::launch::async, [&] {
+    SecondPart part;
+    part.points.Reserve(std::min((size - second_start) / kBytesPerPoint, kPointsReserved));
     Progress silent(nullptr);
-    ReadRecords(LineWalker(lines, second_start), size, second_districts, second_points, silent, stop);
+    ReadRecords(LineWalker(lines, second_start), size, part.districts, part.points, silent, stop);
+    return part;
   });
   StopOnExit stop_on_error(stop);
   progress.SetMaximum(static_cast<int64_t>(second_start));
   walker = ReadRecords(walker, second_start, parcels.districts_, parcels.points_, progress, never);
   if (walker.offset() == second_start) {
+    SecondPart part;
     try {
-      second_read.get();
+      part = second_read.get();
     } catch (const IndexError& error) {
       // The second part counts its lines from its own start; its offsets
       // are the text's.
@@ -221,7 +229,8 @@ Parcels ParcelsReader::Read(const LoadedText& lines, Progress& progress, const R
       counted_from_start.set_offset(error.offset());
       throw counted_from_start;
     }
-    SettleSecondPart(parcels, second_districts);
+    parcels.second_part_points_ = std::move(part.points);
+    SettleSecondPart(parcels, part.districts);
     return parcels;
   }
 
@@ -232,7 +241,6 @@ Parcels ParcelsReader::Read(const LoadedText& lines, Progress& progress, const R
   } catch (...) {
     // What the second thread met is no part of this file's reading.
   }
-  second_points.Clear();
   progress.SetMaximum(static_cast<int64_t>(size));
   ReadRecords(walker, size, parcels.districts_, parcels.points_, progress, never);
   return parcels;

@@ -253,18 +253,20 @@ TallyResult TallyPoints(const LoadedText& point_lines, const Catalogue& catalogu
     return result;
   }
 
-  // The second half is counted beside the first, into a result of its own,
-  // added behind the first half's. Each record is a line: the second half
-  // starts at any line.
-  TallyResult second = EmptyResult(reader, parcels.district_count());
-  std::future<void> second_half = std::async(std::launch::async, [&] {
+  // The second half is counted beside the first, into a result of its own
+  // that the second thread makes (so that neither thread writes to memory
+  // next to what the other writes), added behind the first half's. Each
+  // record is a line: the second half starts at any line.
+  std::future<TallyResult> second_half = std::async(std::launch::async, [&] {
     RecordReader second_reader(catalogue);
+    TallyResult second = EmptyResult(second_reader, parcels.district_count());
     Progress silent(nullptr);
     TallyRange(LineWalker(point_lines, middle), size, parcels, second_reader, second, silent);
+    return second;
   });
   progress.SetMaximum(static_cast<int64_t>(middle));
   lines = TallyRange(lines, middle, parcels, reader, result, progress);
-  second_half.get();
+  const TallyResult second = second_half.get();
   // A NUL that ends the text before the middle leaves nothing to the
   // second half.
   if (lines.offset() == middle) AddBehind(result, second);
