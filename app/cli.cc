@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <new>
@@ -14,6 +15,7 @@
 #include "app/front_end.h"
 #include "keys/collation.h"
 #include "text/cp1250.h"
+#include "text/error.h"
 #include "report/report.h"
 
 namespace zestawnica {
@@ -54,9 +56,9 @@ constexpr const char* kHelp =
     "                         pola rozdzielone \";\", nagłówek\n"
     "                         atrybut;obręb;kod;opis;liczba\n"
     "  -e, --encoding=KOD     kodowanie wyniku: cp1250 albo utf-8; domyślnie\n"
-    "                         cp1250 (bajty formatu zestawienia), utf-8 gdy\n"
-    "                         wynik idzie na terminal, a dla csv zawsze utf-8\n"
-    "                         ze znacznikiem BOM\n"
+    "                         cp1250 (bajty formatu zestawienia), a utf-8,\n"
+    "                         gdy wynik idzie na terminal, i dla csv (csv\n"
+    "                         w utf-8 zaczyna się znacznikiem BOM)\n"
     "  -q, --quiet            bez wiersza postępu (na terminalu) i bez\n"
     "                         komunikatu o zapisaniu wyniku\n"
     "  -h, --help             wypisuje ten opis\n"
@@ -197,6 +199,9 @@ UsageError RefusedOption(const std::string& word, int letter) {
   if (letter != ':' && std::strchr(kShortOptions, letter) != nullptr) {
     return UsageError("opcja " + word.substr(0, word.find('=')) + " nie przyjmuje wartości.");
   }
+  // A letter outside ASCII is a byte of a longer character: the word
+  // names it whole.
+  if (static_cast<unsigned char>(letter) >= 0x80) return UsageError("nieznana opcja w " + word + ".");
   return UsageError(std::string("nieznana opcja -") + static_cast<char>(letter) + ".");
 }
 
@@ -242,6 +247,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
         options.list = true;
         break;
       case 'o':
+        // An empty name would be no file at all (and not standard output).
+        if (*optarg == '\0') throw UsageError("pusta nazwa pliku wyniku; standardowe wyjście to \"-\".");
         options.output = optarg;
         break;
       case 'f':
@@ -261,8 +268,16 @@ Options ParseOptions(const std::vector<std::string>& args) {
         break;
       case ':':
         throw UsageError("opcja " + std::string(argv[optind - 1]) + " wymaga wartości.");
-      default:
-        throw RefusedOption(argv[optind - 1], optopt);
+      default: {
+        // A byte outside ASCII starts a longer character, and getopt_long
+        // may still be reading the word that holds it.
+        const char* word = argv[optind - 1];
+        if (static_cast<unsigned char>(optopt) >= 0x80 && (word[0] != '-' || std::strchr(word, optopt) == nullptr) &&
+            optind < argc) {
+          word = argv[optind];
+        }
+        throw RefusedOption(word, optopt);
+      }
     }
   }
   if (optind < argc) throw UsageError("nieoczekiwany argument: " + std::string(argv[optind]) + ".");
@@ -331,6 +346,15 @@ std::string ErrorLine(const Error& error) {
   return line + error.what() + "\n";
 }
 
+// The exit status of a run that wrote its output to out: success once out
+// has taken all of it, a failure told on err when it could not.
+int Finished(std::ostream& out, std::ostream& err) {
+  errno = 0;
+  if (out.flush()) return kExitSuccess;
+  err << ErrorLine(InOutError::FromErrno(errno != 0 ? errno : EIO));
+  return kExitFailure;
+}
+
 }  // namespace
 
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
@@ -340,26 +364,27 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     const Options options = ParseOptions(args);
     if (options.help) {
       out << kHelp;
-      return kExitSuccess;
+      return Finished(out, err);
     }
     if (options.version) {
       out << kVersion << "\n";
-      return kExitSuccess;
+      return Finished(out, err);
     }
     const bool to_stdout = options.output == "-";
-    CliFrontEnd front_end(err, options.quiet || to_stdout, display.err_is_terminal && !options.quiet,
-                          started + display.after);
+    const bool report_on_terminal = to_stdout && display.out_is_terminal;
+    CliFrontEnd front_end(err, options.quiet || to_stdout,
+                          display.err_is_terminal && !options.quiet && !report_on_terminal, started + display.after);
     WorkingData data;
     front_end.SetPhase("wczytywanie plików");
     if (!ReadFiles(data, front_end, options.parcels, options.points)) return kExitFailure;
     if (options.list) {
       PrintList(data.catalogue, out);
-      return kExitSuccess;
+      return Finished(out, err);
     }
     TickAttributes(options, data.catalogue);
     // Spreadsheets and terminals read UTF-8; anywhere else the text report
     // keeps its own bytes.
-    const bool utf8 = options.format == ReportFormat::kCsv || (to_stdout && ::isatty(STDOUT_FILENO));
+    const bool utf8 = options.format == ReportFormat::kCsv || report_on_terminal;
     const ReportTarget target{to_stdout ? std::string() : options.output, STDOUT_FILENO, options.output,
                               options.encoding.value_or(utf8 ? ReportEncoding::kUtf8 : ReportEncoding::kCp1250),
                               options.format};

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <pty.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -85,7 +86,9 @@ TEST_F(CliTest, ExitStatuses) {
       {With({"--attribute", "NR"}), 2, "ZNAK"},                // not coded: lists what can be ticked
       {With({"--attribute", "ZNAKI"}), 2, "\"ZNAKI\" nie jest atrybutem kodowanym. Można zaznaczyć:\n  ZNAK\n"},
       {With({"--attribute", "ZNAK", "--bogus"}), 2, "--bogus"},
-      {With({"--attribute"}), 2, ""},
+      {{"-A", "--attribute"}, 2, "opcja --attribute wymaga wartości."},
+      {{"-A", "--parcels", "Dzialki.edz", "--points", "Punkty.acs", "--output="}, 2, "pusta nazwa pliku wyniku"},
+      {With({"-A", "-\xC4\x85"}), 2, "nieznana opcja w -\xC4\x85."},
       {{"--attribute", "ZNAK", "--parcels", "missing.edz"}, 1, "Błąd przy otwarciu pliku ! "},
       {{"--attribute", "ZNAK", "--parcels", "Dzialki.edz", "--points", "missing.acs", "-o", "out.txt"},
        1, "missing.acs (File not found)"},
@@ -356,6 +359,19 @@ TEST_F(CliTest, ProgressOnATerminal) {
   const Outcome failed_list = Run({"--parcels", "missing.edz", "-l"}, ProgressDisplay{true, std::chrono::milliseconds(0)});
   EXPECT_EQ(failed_list.status, kExitFailure);
   EXPECT_TRUE(failed_list.err.starts_with("zestawnica-cli: Błąd przy otwarciu pliku ! ")) << failed_list.err;
+
+  // A report shown on the terminal itself gets no progress line over it.
+  const int saved_stdout = ::dup(STDOUT_FILENO);
+  const int report = ::open(dir.File("shown.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_TRUE(saved_stdout >= 0 && report >= 0 && ::dup2(report, STDOUT_FILENO) == STDOUT_FILENO);
+  ::close(report);
+  const Outcome on_terminal = Run({"-A", "--parcels", "Dzialki.edz", "--points", "Punkty.acs", "--output=-"},
+                                  ProgressDisplay{true, std::chrono::milliseconds(0), true});
+  ::dup2(saved_stdout, STDOUT_FILENO);
+  ::close(saved_stdout);
+  EXPECT_EQ(on_terminal.status, 0);
+  EXPECT_EQ(on_terminal.err, "");
+  EXPECT_FALSE(testing::ReadWholeFile(dir.File("shown.txt")).empty());
 }
 
 TEST_F(CliTest, HelpAndVersion) {
@@ -390,6 +406,16 @@ TEST_F(CliTest, ReportToStandardOutput) {
     SCOPED_TRACE(output);
     EXPECT_EQ(RunProgram(dir, std::string("--attribute ZNAK -o ") + output),
               std::make_pair(0, report));
+  }
+}
+
+// The real program fails, and says why, when its standard output cannot
+// take what it writes there: the list, the help, the version, the report.
+TEST_F(CliTest, FullStandardOutputFails) {
+  for (const char* arguments : {"-l", "--help", "-V", "-A -o -"}) {
+    SCOPED_TRACE(arguments);
+    EXPECT_EQ(RunProgram(dir, std::string(arguments) + " 2>&1 >/dev/full"),
+              std::make_pair(1, std::string("zestawnica-cli: Disk full\n")));
   }
 }
 
