@@ -154,24 +154,47 @@ TEST_F(CommandsTest, FilesChangedAfterReadingAreCountedAsLoaded) {
   ASSERT_TRUE(ReadFiles(data, front_end, parcels, points));
   TickByName("ZNAK");
 
-  const pid_t writer = ::fork();
-  ASSERT_GE(writer, 0);
-  if (writer == 0) {
-    // A writer held until the system takes the lease back by force (some
-    // 45 s) is ended here, and fails the test.
-    ::alarm(10);
+  // Another program, which would fail if it were held.
+  ASSERT_TRUE(testing::RunInChild([&] {
     const int fd = ::open(points.c_str(), O_WRONLY | O_TRUNC);
     const bool written = fd >= 0 && ::write(fd, "garbage\r\n", 9) == 9 && ::close(fd) == 0;
-    ::_exit(written && ::truncate(parcels.c_str(), 0) == 0 ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(writer, &status, 0), writer);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the writer was held or failed";
+    return written && ::truncate(parcels.c_str(), 0) == 0;
+  })) << "the writer was held or failed";
 
   RunStatistics(data, front_end, Target());
   EXPECT_EQ(Report(), testing::ReadWholeFile(testing::Fixture("report_example/wkz_zestawnica.txt")));
   EXPECT_EQ(testing::ReadWholeFile(points), "garbage\r\n");
   EXPECT_EQ(testing::ReadWholeFile(parcels), "");
+}
+
+// Where no memory was left to keep the bytes of a file changed after
+// reading, the run fails with its reason, announces nothing and keeps the
+// earlier report.
+TEST_F(CommandsTest, FilesLostAfterReadingFailTheRun) {
+#if defined(__SANITIZE_ADDRESS__) || defined(ZESTAWNICA_PORTABLE)
+  GTEST_SKIP() << "only mapped files can be lost, and the sanitizer needs memory of its own";
+#endif
+  const std::string points = dir.File("Punkty.acs");
+  testing::WriteWholeFile(points, testing::ReadWholeFile(testing::Fixture("report_example/Punkty.acs")));
+  testing::WriteWholeFile(ReportPathIn(dir.path()), "earlier");
+  // In a process of its own, which holds the leases: the files are read,
+  // the memory limit is lowered while another process cuts the points file
+  // short, and lifted for the run.
+  EXPECT_TRUE(testing::RunInChild([&] {
+    if (!ReadFiles(data, front_end, testing::Fixture("report_example/Dzialki.edz"), points)) return false;
+    TickByName("ZNAK");
+    const auto cut_short = [&] { return testing::RunInChild([&] { return ::truncate(points.c_str(), 0) == 0; }); };
+    if (!testing::WithNoMoreMemory(cut_short)) return false;
+    try {
+      RunStatistics(data, front_end, Target());
+      return false;
+    } catch (const Error& error) {
+      return std::string(error.what()) ==
+                 "Plik wejściowy zmienił się po wczytaniu, a zabrakło pamięci na zachowanie wczytanej treści; "
+                 "wczytaj pliki ponownie" &&
+             front_end.messages.empty() && Report() == "earlier";
+    }
+  }));
 }
 
 TEST_F(CommandsTest, FailedRunKeepsTheEarlierReportAndCanBeRepeated) {

@@ -44,6 +44,19 @@ class HandlerEvent : public QEvent {
 
 QString FromCp1250(const std::string& bytes) { return QString::fromStdString(Cp1250ToUtf8(bytes)); }
 
+// Shows the program's message box, "Komunikat", over every window of the
+// program: OK its default, and its answer to Escape or a close; a button
+// extra beside OK when given. Returns whether extra was pressed.
+bool ShowBox(QWidget* parent, QMessageBox::Icon icon, const QString& text, const QString& extra = QString()) {
+  QMessageBox box(icon, "Komunikat", text, QMessageBox::Ok, parent);
+  const QPushButton* extra_button = extra.isEmpty() ? nullptr : box.addButton(extra, QMessageBox::ActionRole);
+  box.setDefaultButton(QMessageBox::Ok);
+  box.setEscapeButton(QMessageBox::Ok);
+  box.setWindowModality(Qt::ApplicationModal);
+  box.exec();
+  return extra_button != nullptr && box.clickedButton() == extra_button;
+}
+
 // The file name of a field as the commands use it: every double quote removed.
 std::string LoadName(const FileNameEdit* field) {
   std::string storage;
@@ -260,20 +273,17 @@ void MainWindow::GrowBy(int extra) {
 }
 
 void MainWindow::ShowMessage(const std::string& text, Icon icon) {
-  QMessageBox box(icon == Icon::kError ? QMessageBox::Critical : QMessageBox::Information,
-                  "Komunikat", QString::fromStdString(text), QMessageBox::Ok, this);
-  box.setWindowModality(Qt::ApplicationModal);
-  box.exec();
+  ShowBox(this, icon == Icon::kError ? QMessageBox::Critical : QMessageBox::Information,
+          QString::fromStdString(text));
 }
 
 void MainWindow::ShowReportWritten(const std::string& text, const std::string& path) {
-  QMessageBox box(QMessageBox::Information, "Komunikat", QString::fromStdString(text), QMessageBox::Ok, this);
-  QPushButton* open = box.addButton("Otwórz raport", QMessageBox::ActionRole);
-  box.setDefaultButton(QMessageBox::Ok);
-  box.setWindowModality(Qt::ApplicationModal);
-  box.exec();
-  if (box.clickedButton() == open) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(QString::fromStdString(path)).absoluteFilePath()));
+  if (!ShowBox(this, QMessageBox::Information, QString::fromStdString(text), "Otwórz raport")) return;
+  const QString report = QFileInfo(QString::fromStdString(path)).absoluteFilePath();
+  // A desktop without a viewer for text files opens nothing: the user is
+  // told where the report is instead.
+  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(report))) {
+    ShowBox(this, QMessageBox::Warning, "Nie udało się otworzyć raportu. Wynik jest w pliku " + report);
   }
 }
 

@@ -4,7 +4,6 @@
 #define ZESTAWNICA_APP_MAIN_WINDOW_H_
 
 #include <QWidget>
-#include <functional>
 
 #include "app/front_end.h"
 #include "app/working_data.h"
@@ -47,7 +46,8 @@ class MainWindow : public QWidget, public FrontEnd {
   void ShowCatalogue(const Catalogue& catalogue) override;
   void ShowMessage(const std::string& text, Icon icon) override;
   // The closing box, with "Otwórz raport" beside OK, which stays the
-  // default: that button opens the report in the desktop's viewer.
+  // default: that button opens the report in the desktop's viewer, or,
+  // where none opens, tells where the report is.
   void ShowReportWritten(const std::string& text, const std::string& path) override;
   void ShowLoadError(const std::string& text, const LoadError& error) override;
   void EndProgram(int code) override;

@@ -380,6 +380,41 @@ class MainWindowTest : public QObject {
              testing::ReadWholeFile(testing::Fixture("report_example/wkz_zestawnica.txt")));
   }
 
+  // Escape ends the closing box as OK does; where no viewer opens the
+  // report, "Otwórz raport" tells where it is, and the program ends.
+  void closingBoxByEscapeAndWithoutAViewer() {
+    Read();
+    KeyOnRow(1, Qt::Key_Space);
+    QSignalSpy ended(window_.get(), &MainWindow::programEnded);
+    bool escape_closed = false;
+    OnNextModal<QMessageBox>([&escape_closed](QMessageBox* shown) {
+      QTest::keyClick(shown, Qt::Key_Escape);
+      escape_closed = !shown->isVisible();
+      if (!escape_closed) shown->button(QMessageBox::Ok)->click();
+    });
+    QTest::mouseClick(window_->statisticsButton, Qt::LeftButton);
+    QVERIFY(escape_closed);
+    QVERIFY(opened_.isEmpty());
+    QCOMPARE(ended.count(), 1);
+
+    // The offscreen platform has no viewer to open files with.
+    QDesktopServices::unsetUrlHandler("file");
+    Read();
+    KeyOnRow(1, Qt::Key_Space);
+    Box not_opened;
+    OnNextModal<QMessageBox>([this, &not_opened](QMessageBox* closing) {
+      CloseNextBox(&not_opened);  // the box that follows this one
+      for (QAbstractButton* button : closing->buttons()) {
+        if (button->text() == "Otwórz raport") button->click();
+      }
+    });
+    QTest::mouseClick(window_->statisticsButton, Qt::LeftButton);
+    QCOMPARE(not_opened.icon, QMessageBox::Warning);
+    QCOMPARE(not_opened.text, "Nie udało się otworzyć raportu. Wynik jest w pliku " +
+                                  QString::fromStdString(dir_->File("wkz_zestawnica.txt")));
+    QCOMPARE(ended.count(), 2);
+  }
+
   void failedStatystykaShowsTheErrorAndStays() {
     Read();
     KeyOnRow(1, Qt::Key_Space);

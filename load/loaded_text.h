@@ -77,6 +77,11 @@ class LoadedText {
   // them may be read.
   std::string_view Bytes() const { return std::string_view(data_, size_); }
 
+  // Whether Bytes() are still the bytes loaded. Only a mapped file that was
+  // changed when no memory was left to keep a copy of its bytes loses them:
+  // zeros then stand in their place, which read as an empty text.
+  bool intact() const { return !mapped_.lost(); }
+
  private:
   // Replaces the content by an empty buffer for capacity bytes.
   void Allocate(size_t capacity);

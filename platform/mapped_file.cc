@@ -25,6 +25,8 @@ enum State : int {
   kMapped,     // the file's own pages are mapped under the lease
   kCopying,    // the signal is turning the mapping into a private copy
   kCopied,     // the mapping is a private copy; no lease is held
+  kLost,       // no memory was left for the copy: zeros stand in place of
+               // the bytes, and no lease is held
   kReleasing,  // Unmap is giving the lease back
 };
 
@@ -60,22 +62,40 @@ bool CopyInPlace(char* address, size_t length) {
   return true;
 }
 
+// Puts zeros, which need no memory until written, in place of the file's
+// pages at the same address: the file's bytes are gone from the mapping,
+// but reading it stays safe whatever is done to the file. Returns false,
+// changing nothing, when not even that can be done.
+bool ZerosInPlace(char* address, size_t length) {
+  return ::mmap(address, length, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED | MAP_NORESERVE, -1, 0) !=
+         MAP_FAILED;
+}
+
 void OnLeaseAskedBack(int, siginfo_t* info, void*) {
   const int saved_errno = errno;
   for (Slot& slot : slots) {
-    if (slot.fd.load() != info->si_fd) continue;
+    // The descriptor as it was compared: the slot may be given up and
+    // taken again while the signal is handled.
+    const int fd = slot.fd.load();
+    if (fd != info->si_fd) continue;
     int state = kMapped;
     if (slot.state.compare_exchange_strong(state, kCopying)) {
-      // Without memory for a copy the lease is kept: the writer then waits
-      // until the system takes the lease back by force.
+      // Without memory for a copy the bytes are given up rather than left
+      // to the writer, who would otherwise wait until the system takes the
+      // lease back by force, and then change them, or cut them short, under
+      // the readers. The owner is told by lost().
+      int settled = kCopied;
       if (!CopyInPlace(slot.address, slot.length)) {
-        slot.state.store(kMapped);
-        continue;
+        settled = kLost;
+        if (!ZerosInPlace(slot.address, slot.length)) {
+          slot.state.store(kMapped);
+          continue;
+        }
       }
-      ::fcntl(slot.fd.load(), F_SETLEASE, F_UNLCK);
-      slot.state.store(kCopied);
+      ::fcntl(fd, F_SETLEASE, F_UNLCK);
+      slot.state.store(settled);
     } else if (state == kClaimed && slot.state.compare_exchange_strong(state, kBroken)) {
-      ::fcntl(slot.fd.load(), F_SETLEASE, F_UNLCK);
+      ::fcntl(fd, F_SETLEASE, F_UNLCK);
     }
   }
   errno = saved_errno;
@@ -188,6 +208,8 @@ bool MappedFile::Map(int fd, size_t size) {
   return true;
 }
 
+bool MappedFile::lost() const { return data_ != nullptr && slots[slot_].state.load() == kLost; }
+
 void MappedFile::Unmap() {
   if (data_ == nullptr) return;
   Slot& slot = slots[slot_];
@@ -197,7 +219,7 @@ void MappedFile::Unmap() {
       ::fcntl(slot.fd.load(), F_SETLEASE, F_UNLCK);
       break;
     }
-    if (state == kCopied) break;
+    if (state == kCopied || state == kLost) break;
     sched_yield();  // the signal is copying the bytes on another thread
   }
   ::munmap(data_, length_);

@@ -6,7 +6,8 @@
 // for the lease back and holds that program until it is returned. The
 // mapping is then first turned into a private copy of its bytes at the same
 // address, so every view into it stays valid and unchanged, and only then
-// is the lease returned.
+// is the lease returned. Where no memory is left for the copy, zeros take
+// the bytes' place instead (views stay safe to read) and lost() says so.
 //
 // The portable build (ZESTAWNICA_PORTABLE) maps no file: Map always
 // refuses, and the caller reads the file instead.
@@ -39,6 +40,10 @@ class MappedFile {
 
   // The mapped bytes, or nullptr when nothing is mapped.
   const char* data() const { return data_; }
+
+  // Whether the bytes were lost: the file was changed and no memory was
+  // left for their copy, so that zeros stand in their place.
+  bool lost() const;
 
  private:
   char* data_ = nullptr;

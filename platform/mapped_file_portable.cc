@@ -7,4 +7,6 @@ bool MappedFile::Map(int, size_t) { return false; }
 
 void MappedFile::Unmap() {}
 
+bool MappedFile::lost() const { return false; }
+
 }  // namespace zestawnica

@@ -1,7 +1,6 @@
 #include "platform/mapped_file.h"
 
 #include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -17,14 +16,7 @@ namespace {
 
 // Runs change in a child process and waits for it to end; the child's
 // open for writing or truncation waits until the lease is given back.
-void InChildProcess(const std::function<bool()>& change) {
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) ::_exit(change() ? 0 : 1);
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-}
+void InChildProcess(const std::function<bool()>& change) { ASSERT_TRUE(testing::RunInChild(change)); }
 
 class OpenFile {
  public:
@@ -149,10 +141,7 @@ TEST_F(MappedFileTest, KeepsTheBytesWhenMappedOnAThreadThatEnded) {
     OpenFile file(path, O_RDONLY);
     ASSERT_TRUE(mapped.Map(file.fd(), 9));
   }).join();
-  InChildProcess([&] {
-    ::alarm(10);
-    return Rewrite(path, "garbage\r\n");
-  });
+  InChildProcess([&] { return Rewrite(path, "garbage\r\n"); });
   EXPECT_EQ(std::string(mapped.data(), 9), "old bytes");
   EXPECT_EQ(testing::ReadWholeFile(path), "garbage\r\n");
 }
@@ -178,6 +167,34 @@ TEST_F(MappedFileTest, EveryMappingOfAFileKeepsItsBytes) {
     EXPECT_EQ(std::string(second.data(), 9), "old bytes") << opened_once;
     EXPECT_EQ(testing::ReadWholeFile(path), "");
   }
+}
+
+// Where no memory is left for a copy, the bytes are given up for zeros
+// rather than left to the writer, who would be held until the system took
+// the lease back by force and then cut them short under the readers (a
+// read would end the program). The writer goes on at once, reading stays
+// safe, and lost() tells.
+TEST_F(MappedFileTest, WithoutMemoryForACopyTheBytesAreGivenUpSafely) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "the sanitizer needs memory of its own under the lowered limit";
+#endif
+  testing::TempDir dir;
+  const std::string path = dir.File("f");
+  constexpr size_t kSize = size_t{8} << 20;
+  testing::WriteWholeFile(path, std::string(kSize, 'x'));
+  // The limit is lowered in a process of its own.
+  InChildProcess([&] {
+    MappedFile mapped;
+    {
+      OpenFile file(path, O_RDONLY);
+      if (!mapped.Map(file.fd(), kSize) || mapped.lost()) return false;
+    }
+    return testing::WithNoMoreMemory([&] {
+      return testing::RunInChild([&] { return ::truncate(path.c_str(), 0) == 0; }) && mapped.lost() &&
+             mapped.data()[0] == '\0' && mapped.data()[kSize - 1] == '\0';
+    });
+  });
+  EXPECT_EQ(testing::ReadWholeFile(path), "");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -60,6 +61,21 @@ FinalName FollowLinks(const std::string& path) {
     current = text.starts_with('/') ? std::string(text) : FolderOf(current) + std::string(text);
   }
   throw InOutError::FromErrno(ELOOP);
+}
+
+// The descriptor of this process that path names as N in a folder of its
+// descriptors (/proc/self/fd, /dev/fd, a thread's), or -1 for any other
+// path.
+int OwnDescriptorNamed(const std::string& path) {
+  const std::string folder = FolderOf(path);
+  char resolved[PATH_MAX];
+  if (folder.empty() || ::realpath(folder.c_str(), resolved) == nullptr) return -1;
+  const std::string own = "/proc/" + std::to_string(::getpid()) + "/";
+  const std::string_view real(resolved);
+  if (real != own + "fd" && !(real.starts_with(own + "task/") && real.ends_with("/fd"))) return -1;
+  const std::string number = path.substr(folder.size());
+  if (number.empty() || number.size() > 9 || number.find_first_not_of("0123456789") != std::string::npos) return -1;
+  return std::stoi(number);
 }
 
 // Connects to the socket at path for writing. Returns the descriptor, or
@@ -114,10 +130,15 @@ void ReportFile::Open(const std::string& path) {
     OpenReplacing(final_name.path, exists ? &info : nullptr);
     return;
   }
-  // A device, a FIFO, a socket or a descriptor is no file to replace.
-  const int fd = exists && S_ISSOCK(info.st_mode)
-                     ? ConnectSocket(final_name.path)
-                     : ::open(path.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
+  // A device, a FIFO, a socket or a descriptor is no file to replace. A
+  // descriptor of this process (standard output, say) is written through,
+  // from where it stands and appending where it appends, as whoever opened
+  // it meant: opening its file again would start at its beginning and cut
+  // it short.
+  const int own = final_name.names_descriptor ? OwnDescriptorNamed(final_name.path) : -1;
+  const int fd = own >= 0                                ? ::fcntl(own, F_DUPFD_CLOEXEC, 0)
+                 : exists && S_ISSOCK(info.st_mode) ? ConnectSocket(final_name.path)
+                                                     : ::open(path.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) throw InOutError::FromErrno(errno);
   fd_ = fd;
   owns_fd_ = true;

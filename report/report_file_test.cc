@@ -310,6 +310,25 @@ TEST(ReportFileTest, FifoSocketAndDeviceAreWrittenInPlace) {
   EXPECT_TRUE(fs::is_character_file(device));
 }
 
+// A descriptor of this process named as a path (standard output as
+// /dev/stdout) is written from where it stands, appending where it
+// appends: what it already holds stays.
+TEST(ReportFileTest, OwnDescriptorIsWrittenWhereItStands) {
+  testing::TempDir dir;
+  for (const int flags : {O_WRONLY | O_APPEND, O_WRONLY}) {
+    SCOPED_TRACE(flags);
+    testing::WriteWholeFile(dir.File("log"), "");
+    const int fd = ::open(dir.File("log").c_str(), flags);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "earlier\n", 8), 8);
+    for (const std::string& name : {"/proc/self/fd/" + std::to_string(fd), "/dev/fd/" + std::to_string(fd)}) {
+      EXPECT_EQ(WriteNewReport(name), "") << name;
+    }
+    ::close(fd);
+    EXPECT_EQ(testing::ReadWholeFile(dir.File("log")), "earlier\nnew\r\nnew\r\n");
+  }
+}
+
 TEST(ReportFileTest, NotOpenIsError103) {
   ReportFile report;
   try {

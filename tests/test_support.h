@@ -4,6 +4,7 @@
 #define ZESTAWNICA_TESTS_TEST_SUPPORT_H_
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -47,6 +48,16 @@ void AddTickedEntry(Catalogue& catalogue, TallyResult& result, const std::string
 
 // The number of lines of text, as the walker reads them.
 int64_t CountLines(const LoadedText& text);
+
+// Runs f in a child process and waits for it; true when f returned true.
+// The child is ended after 10 s: a writer held by a lease (which the system
+// would take back by force only after 45 s) fails.
+bool RunInChild(const std::function<bool()>& f);
+
+// Runs f while this process may map no more memory than it holds now, then
+// lifts the limit again; false, without running f, when it cannot be set.
+// For a child process: the limit holds for every thread of the process.
+bool WithNoMoreMemory(const std::function<bool()>& f);
 
 // Records every call of the commands.
 class RecordingFrontEnd : public FrontEnd {
