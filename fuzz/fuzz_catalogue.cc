@@ -24,9 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     if (dictionary == nullptr) continue;
     // Every dictionary holds code "0"; its keys come out in order, once each.
     if (dictionary->Find("         0") == nullptr) __builtin_trap();
-    for (int32_t key = 0; key < dictionary->Count(); ++key) {
-      if (dictionary->Find(dictionary->Key(key)) != &dictionary->Object(key)) __builtin_trap();
-    }
+    dictionary->ForEachInOrder([&](std::string_view key, const std::string& description) {
+      if (dictionary->Find(key) != &description) __builtin_trap();
+    });
   }
   return 0;
 }

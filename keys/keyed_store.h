@@ -1,5 +1,5 @@
 // The keyed stores: lists of entries, each a key with one attached object,
-// whose keys are compared by the collation (data/collation.h). Two keys that
+// whose keys are compared by the collation (keys/collation.h). Two keys that
 // the collation calls equal are the same key. Finding and adding cost O(1)
 // on average; the ascending key order is produced when positions are read.
 #ifndef ZESTAWNICA_KEYS_KEYED_STORE_H_
@@ -41,13 +41,11 @@ class KeyIndex {
 
   // The number of the key equal to key, or kAbsent.
   uint32_t Find(std::string_view key) const { return FindAs<false>(key); }
-  // Find for a key whose bytes may be read past its end, such as a line of
-  // a loaded text or a view into one: a short key is read as one word.
-  uint32_t Find(PaddedView key) const { return FindAs<true>(key); }
 
   // The number of the key equal to key, adding key when none is held;
-  // *added tells which. A held key keeps its own text.
-  // A PaddedView key is read as for Find.
+  // *added tells which. A held key keeps its own text. A PaddedView key,
+  // whose bytes may be read past its end (a line of a loaded text or a view
+  // into one), is read as one word when short.
   uint32_t Insert(std::string_view key, bool* added) { return InsertAs<false>(key, added); }
   uint32_t Insert(PaddedView key, bool* added) { return InsertAs<true>(key, added); }
 
@@ -201,12 +199,9 @@ class KeyedStore {
   KeyedStore(KeyedStore&&) = default;
   KeyedStore& operator=(KeyedStore&&) = default;
 
-  // The object of the key equal to key, or nullptr. A PaddedView key is
-  // found as KeyIndex::Find(PaddedView) finds it.
+  // The object of the key equal to key, or nullptr.
   T* Find(std::string_view key) { return ObjectFound(index_.Find(key)); }
   const T* Find(std::string_view key) const { return ObjectFound(index_.Find(key)); }
-  T* Find(PaddedView key) { return ObjectFound(index_.Find(key)); }
-  const T* Find(PaddedView key) const { return ObjectFound(index_.Find(key)); }
 
   // Adds key with object. When an equal key is held, that entry keeps its
   // key text and object replaces its object. Returns whether key was added.
@@ -218,7 +213,8 @@ class KeyedStore {
   }
 
   // The object of the key equal to key; when none is held, key is added
-  // with a default-constructed object. *added tells which.
+  // with a default-constructed object. *added tells which. A PaddedView key
+  // is read as KeyIndex::Insert reads it.
   T& FindOrAdd(std::string_view key, bool* added) {
     const uint32_t number = index_.Insert(key, added);
     return ObjectInserted(number, *added);
@@ -237,21 +233,19 @@ class KeyedStore {
     return number == KeyIndex::kAbsent ? -1 : static_cast<int32_t>(number);
   }
 
-  // The object of the entry numbered number, which must be below Count().
-  T& ObjectByNumber(int32_t number) { return objects_[number]; }
-
-  // The key and the object at position in ascending key order. Throw
-  // IndexError for a position outside 0 to Count() - 1.
-  std::string_view Key(int64_t position) const { return index_.key(index_.AtPosition(position)); }
-  T& Object(int64_t position) { return objects_[index_.AtPosition(position)]; }
-  const T& Object(int64_t position) const { return objects_[index_.AtPosition(position)]; }
-
   // Calls f(key, object) for every entry in ascending key order.
   template <typename F>
   void ForEachInOrder(F&& f) const {
+    ForEachNumberedInOrder([&](std::string_view key, int32_t, const T& object) { f(key, object); });
+  }
+
+  // Calls f(key, number, object) for every entry in ascending key order,
+  // number being the entry's (in order of adding, from 0).
+  template <typename F>
+  void ForEachNumberedInOrder(F&& f) const {
     for (int32_t position = 0; position < Count(); ++position) {
       const uint32_t number = index_.AtPosition(position);
-      f(index_.key(number), objects_[number]);
+      f(index_.key(number), static_cast<int32_t>(number), objects_[number]);
     }
   }
 

@@ -14,12 +14,18 @@ std::vector<std::string> KeysInOrder(const KeyedStore<int>& list) {
   return keys;
 }
 
+std::vector<int> ObjectsInOrder(const KeyedStore<int>& list) {
+  std::vector<int> objects;
+  list.ForEachInOrder([&](std::string_view, const int& object) { objects.push_back(object); });
+  return objects;
+}
+
 TEST(KeyedStoreTest, AddFindAndReplace) {
   KeyedStore<int> list;
   EXPECT_TRUE(list.Add("znak", 1));
   EXPECT_FALSE(list.Add("ZNAK", 2));  // the same key: the object is replaced
   ASSERT_EQ(list.Count(), 1);
-  EXPECT_EQ(list.Key(0), "znak");     // the entry keeps its first key text
+  EXPECT_EQ(KeysInOrder(list), std::vector<std::string>{"znak"});  // the entry keeps its first key text
   EXPECT_EQ(*list.Find("Znak"), 2);
   EXPECT_EQ(list.Find("znaki"), nullptr);
   EXPECT_EQ(list.Find("zna"), nullptr);
@@ -31,25 +37,25 @@ TEST(KeyedStoreTest, PositionsFollowKeyOrderAndObjectsStayWithKeys) {
   for (int i = 0; i < 7; ++i) list.Add(keys[i], i);
   EXPECT_EQ(KeysInOrder(list),
             (std::vector<std::string>{"    ", "   3", "  12", "1234", "la", "\xB3" "a", "ma"}));
-  EXPECT_EQ(list.Object(1), 1);  // "   3"
-  list.Add("   1", 7);             // inserted at its place; positions shift
-  EXPECT_EQ(list.Key(1), "   1");
-  EXPECT_EQ(list.Object(2), 1);
+  EXPECT_EQ(ObjectsInOrder(list), (std::vector<int>{5, 1, 0, 6, 3, 2, 4}));
+  list.Add("   1", 7);  // inserted at its place; positions shift
+  EXPECT_EQ(KeysInOrder(list)[1], "   1");
+  EXPECT_EQ(ObjectsInOrder(list), (std::vector<int>{5, 7, 1, 0, 6, 3, 2, 4}));
 }
 
-TEST(KeyedStoreTest, PositionOutsideIsAnError) {
-  KeyedStore<int> list;
-  list.Add("a", 1);
+TEST(KeyIndexTest, PositionOutsideIsAnError) {
+  KeyIndex index;
+  bool added;
+  index.Insert("a", &added);
   for (int64_t position : {-1, 1, 5}) {
     try {
-      list.Key(position);
+      index.AtPosition(position);
       ADD_FAILURE() << position;
     } catch (const IndexError& error) {
       EXPECT_EQ(std::string(error.what()),
                 "List index out of bounds (" + std::to_string(position) + ")");
     }
   }
-  EXPECT_THROW(list.Object(1), IndexError);
 }
 
 // Printable ASCII keys take a fast path; a key with other bytes must still
@@ -96,9 +102,9 @@ TEST(KeyedStoreTest, NumbersAndLookalikes) {
       const std::string line = keys[i] + behind + std::string(PaddedView::kPadding, '\0');
       const PaddedView key =
           PaddedView::FollowedBy<PaddedView::kPadding>(std::string_view(line).substr(0, keys[i].size()));
-      ASSERT_NE(list.Find(key), nullptr) << keys[i];
-      EXPECT_EQ(*list.Find(key), i) << keys[i];
       bool added;
+      EXPECT_EQ(list.FindOrAdd(key, &added), i) << keys[i];
+      EXPECT_FALSE(added) << keys[i];
       from_lines.FindOrAdd(key, &added) = i;
       EXPECT_EQ(added, behind == "0123456789") << keys[i];
     }
@@ -111,9 +117,9 @@ TEST(KeyedStoreTest, NumbersAndLookalikes) {
   EXPECT_EQ(list.Find("13"), nullptr);
   EXPECT_EQ(list.Find("4194305"), nullptr);
   // Order by the collation, not by value: the blank first.
-  EXPECT_EQ(list.Key(0), " 12");
-  EXPECT_EQ(list.Key(1), "0");
-  EXPECT_EQ(list.Key(2), "00");
+  const std::vector<std::string> in_order = KeysInOrder(list);
+  EXPECT_EQ(std::vector<std::string>(in_order.begin(), in_order.begin() + 3),
+            (std::vector<std::string>{" 12", "0", "00"}));
 }
 
 TEST(KeyedStoreTest, ManyKeys) {

@@ -69,13 +69,6 @@ void DistrictList::insert(const int32_t* position, int32_t value) {
   std::rotate(begin() + index, end() - 1, end());
 }
 
-void DistrictList::assign(size_t count, int32_t value) {
-  size_ = 0;
-  Reserve(count);
-  std::fill(data(), data() + count, value);
-  size_ = static_cast<uint32_t>(count);
-}
-
 bool operator==(const DistrictList& a, const DistrictList& b) {
   return a.size_ == b.size_ && std::equal(a.begin(), a.end(), b.begin());
 }

@@ -1,7 +1,7 @@
-// DistrictList: a growable array of 32-bit signed integers, indexed from 0: the
-// counters of a code, one per district, or the ascending district indexes
-// of one point. Most points lie in one district or a few, so up to four
-// values are held inside the object itself, without an allocation.
+// DistrictList: a growable array of 32-bit signed integers, indexed from 0:
+// the ascending district indexes of one point. Most points lie in one
+// district or a few, so up to four values are held inside the object
+// itself, without an allocation.
 #ifndef ZESTAWNICA_PARCELS_DISTRICT_LIST_H_
 #define ZESTAWNICA_PARCELS_DISTRICT_LIST_H_
 
@@ -42,9 +42,6 @@ class DistrictList {
 
   // Inserts value before position, a pointer into this array or end().
   void insert(const int32_t* position, int32_t value);
-
-  // Replaces the content by count copies of value.
-  void assign(size_t count, int32_t value);
 
   friend bool operator==(const DistrictList& a, const DistrictList& b);
 

@@ -39,9 +39,6 @@ TEST(DistrictListTest, BehavesLikeAVectorInsideAndOnTheHeap) {
     EXPECT_EQ(Values(moved), expected);
     moved = moved;
     EXPECT_EQ(Values(moved), expected);
-
-    list.assign(count, 0);
-    EXPECT_EQ(Values(list), std::vector<int32_t>(count, 0));
   }
   EXPECT_FALSE((DistrictList{1, 2}) == (DistrictList{1, 2, 3}));
   EXPECT_FALSE((DistrictList{1, 2}) == (DistrictList{1, 3}));

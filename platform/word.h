@@ -1,13 +1,19 @@
 // Word-at-a-time helpers: eight bytes of a key in one 64-bit word, the
-// first byte lowest. Plain integer arithmetic, the same on every processor.
+// first byte lowest, as a little-endian processor loads them (the only
+// byte order these helpers, and the scalar byte masks, are written for).
+// Plain integer arithmetic otherwise.
 #ifndef ZESTAWNICA_PLATFORM_WORD_H_
 #define ZESTAWNICA_PLATFORM_WORD_H_
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
 namespace zestawnica {
+
+static_assert(std::endian::native == std::endian::little,
+              "the word helpers and the scalar byte masks read the first byte lowest");
 
 namespace word {
 

@@ -37,8 +37,8 @@ void WriteBlock(const AttributeEntry& entry, const DistrictIndex& districts, con
   std::vector<std::pair<std::string_view, int32_t>> codes;
   std::string header = "| obreb |";
   if (entry.dictionary != nullptr) {
-    entry.dictionary->ForEachInOrder([&](std::string_view key, const std::string& description) {
-      codes.emplace_back(key, entry.dictionary->Number(key));
+    entry.dictionary->ForEachNumberedInOrder([&](std::string_view key, int32_t number, const std::string& description) {
+      codes.emplace_back(key, number);
       report.WriteLine({key, ",", description});
       header += HeaderCell(key);
     });

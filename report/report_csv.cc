@@ -31,8 +31,8 @@ void WriteCsvReport(const Catalogue& catalogue, const DistrictIndex& districts, 
       int32_t number;
     };
     std::vector<Code> codes;
-    entry.dictionary->ForEachInOrder([&](std::string_view key, const std::string& description) {
-      codes.push_back({CsvField(Trim(key)), CsvField(description), entry.dictionary->Number(key)});
+    entry.dictionary->ForEachNumberedInOrder([&](std::string_view key, int32_t number, const std::string& description) {
+      codes.push_back({CsvField(Trim(key)), CsvField(description), number});
     });
     districts.ForEachInOrder([&](std::string_view key, int32_t district) {
       const std::string district_field = CsvField(Trim(key));

@@ -86,6 +86,6 @@ InOutError InOutError::FromErrno(int err) {
 }
 
 LoadError::LoadError(const std::string& file_name, int err)
-    : Error(InOutError::FromErrno(err).what()), file_name_(file_name), err_(err) {}
+    : Error(InOutError::FromErrno(err).what()), file_name_(file_name) {}
 
 }  // namespace zestawnica

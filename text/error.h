@@ -84,11 +84,9 @@ class LoadError : public Error {
  public:
   LoadError(const std::string& file_name, int err);
   const std::string& file_name() const { return file_name_; }
-  int err() const { return err_; }
 
  private:
   std::string file_name_;
-  int err_;
 };
 
 }  // namespace zestawnica
