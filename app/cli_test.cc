@@ -155,11 +155,15 @@ TEST_F(CliTest, OptionForms) {
   }
 }
 
+// A points file in code page 1250 whose coded attribute has a Polish name,
+// ZNAK_ŁĄKA, and one code, "łąka".
+constexpr const char* kPolishPoints =
+    "NR,,1,\r\nZNAK_\xA3\xA5KA,,5,\r\n**\r\nZNAK_\xA3\xA5KA,1,\xB3\xB9ka,\r\n****\r\n1,1\r\n";
+
 // Attribute names meet the catalogue's as keys do: letter case ignored,
 // Polish letters and accents kept apart.
 TEST_F(CliTest, AttributeNamesCompareAsKeys) {
-  testing::WriteWholeFile(dir.File("Punkty.acs"),
-                          "NR,,1,\r\nZNAK_\xA3\xA5KA,,5,\r\n**\r\nZNAK_\xA3\xA5KA,1,\xB3\xB9ka,\r\n****\r\n1,1\r\n");
+  testing::WriteWholeFile(dir.File("Punkty.acs"), kPolishPoints);
   for (const char* name : {"ZNAK_ŁĄKA", "znak_łąka", "Znak_Łąka"}) {
     const Outcome outcome = Run(With({"-a", name}));
     EXPECT_EQ(outcome.status, 0) << name << outcome.err;
@@ -202,8 +206,7 @@ TEST_F(CliTest, ErrorsNameTheFileAndLine) {
 
 // Names are code page 1250 in the files and UTF-8 on the command line.
 TEST_F(CliTest, PolishNamesOnTheCommandLine) {
-  testing::WriteWholeFile(dir.File("Punkty.acs"),
-                          "NR,,1,\r\nZNAK_\xA3\xA5KA,,5,\r\n**\r\nZNAK_\xA3\xA5KA,1,\xB3\xB9ka,\r\n****\r\n1,1\r\n");
+  testing::WriteWholeFile(dir.File("Punkty.acs"), kPolishPoints);
   const Outcome list = Run({"--parcels", "Dzialki.edz", "--points", "Punkty.acs", "--list"});
   EXPECT_EQ(list.out, "0\tNR\tniekodowany\t0\n1\tZNAK_ŁĄKA\tkodowany\t2\n");
   const Outcome run = Run(With({"--attribute", "ZNAK_ŁĄKA"}));
@@ -250,8 +253,7 @@ std::string RunOnTerminal(const testing::TempDir& dir, const std::vector<std::st
 // The report in code page 1250 unless told, in UTF-8 when told, and in
 // UTF-8 on a terminal unless told otherwise.
 TEST_F(CliTest, Encodings) {
-  testing::WriteWholeFile(dir.File("Punkty.acs"),
-                          "NR,,1,\r\nZNAK_\xA3\xA5KA,,5,\r\n**\r\nZNAK_\xA3\xA5KA,1,\xB3\xB9ka,\r\n****\r\n1,1\r\n");
+  testing::WriteWholeFile(dir.File("Punkty.acs"), kPolishPoints);
   ASSERT_EQ(Run(With({"-A"})).status, 0);
   const std::string cp1250 = testing::ReadWholeFile(dir.File("out.txt"));
   EXPECT_NE(cp1250.find("\r\nZNAK_\xA3\xA5KA\r\n"), std::string::npos);

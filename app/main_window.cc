@@ -220,15 +220,14 @@ void MainWindow::onReadClicked() {
   // a file that could not be loaded released them. After a reading every
   // row is unticked.
   reading_valid_ = false;
-  const std::string parcels_name = LoadName(parcelsField);
-  if (!ReadFiles(data_, *this, parcels_name, LoadName(pointsField))) return;
-  parcels_dir_ = QFileInfo(QString::fromStdString(parcels_name)).absolutePath().toStdString();
+  if (!ReadFiles(data_, *this, LoadName(parcelsField), LoadName(pointsField))) return;
   reading_valid_ = true;
 }
 
 void MainWindow::onStatisticsClicked() {
+  const std::string parcels_dir = QFileInfo(QString::fromStdString(data_.parcels_name)).absolutePath().toStdString();
   try {
-    RunStatistics(data_, *this, WindowReportTarget(data_.program_dir, parcels_dir_));
+    RunStatistics(data_, *this, WindowReportTarget(data_.program_dir, parcels_dir));
   } catch (...) {
     progressBar->hide();  // a full bar would read as success
     throw;

@@ -84,7 +84,6 @@ class MainWindow : public QWidget, public FrontEnd {
 
   WorkingData& data_;
   bool reading_valid_ = false;  // the last "Czytaj" read both files
-  std::string parcels_dir_;     // the absolute folder of the parcels file read
 };
 
 }  // namespace zestawnica
