@@ -16,6 +16,7 @@
 #include "keys/collation.h"
 #include "text/cp1250.h"
 #include "text/error.h"
+#include "text/terminal_safe.h"
 #include "report/report.h"
 
 namespace zestawnica {
@@ -136,12 +137,13 @@ class CliFrontEnd : public FrontEnd {
 
   void ShowMessage(const std::string& text, Icon icon) override {
     ClearProgress();
-    if (icon == Icon::kError || !quiet_) err_ << kMessagePrefix << OneLine(text) << "\n";
+    if (icon == Icon::kError || !quiet_) err_ << kMessagePrefix << TerminalSafe(OneLine(text)) << "\n";
   }
 
-  void ShowLoadError(const std::string& text, const LoadError& error) override {
+  // The file's name and the reason, as every message about a file says.
+  void ShowLoadError(const std::string&, const LoadError& error) override {
     ClearProgress();
-    err_ << kMessagePrefix << OneLine(text) << " (" << error.what() << ")\n";
+    err_ << kMessagePrefix << TerminalSafe(error.file_name()) << ": " << error.what() << "\n";
   }
 
   void EndProgram(int code) override { exit_code_ = code; }
@@ -193,15 +195,15 @@ constexpr option kLongOptions[] = {
 // it was reading, and optopt the option's letter (0 for a long option it
 // could not tell).
 UsageError RefusedOption(const std::string& word, int letter) {
-  if (letter == 0) return UsageError("nieznana lub niejednoznaczna opcja " + word + ".");
+  if (letter == 0) return UsageError("nieznana lub niejednoznaczna opcja " + TerminalSafe(word) + ".");
   // A known letter is refused only for a value given to a long option that
   // takes none.
   if (letter != ':' && std::strchr(kShortOptions, letter) != nullptr) {
-    return UsageError("opcja " + word.substr(0, word.find('=')) + " nie przyjmuje wartości.");
+    return UsageError("opcja " + TerminalSafe(word.substr(0, word.find('='))) + " nie przyjmuje wartości.");
   }
   // A letter outside ASCII is a byte of a longer character: the word
   // names it whole.
-  if (static_cast<unsigned char>(letter) >= 0x80) return UsageError("nieznana opcja w " + word + ".");
+  if (static_cast<unsigned char>(letter) >= 0x80) return UsageError("nieznana opcja w " + TerminalSafe(word) + ".");
   return UsageError(std::string("nieznana opcja -") + static_cast<char>(letter) + ".");
 }
 
@@ -209,14 +211,14 @@ UsageError RefusedOption(const std::string& word, int letter) {
 ReportFormat FormatNamed(const std::string& name) {
   if (::strcasecmp(name.c_str(), "text") == 0) return ReportFormat::kText;
   if (::strcasecmp(name.c_str(), "csv") == 0) return ReportFormat::kCsv;
-  throw UsageError("nieznany format " + name + ": można podać text albo csv.");
+  throw UsageError("nieznany format " + TerminalSafe(name) + ": można podać text albo csv.");
 }
 
 // The encoding that --encoding names, letter case ignored.
 ReportEncoding EncodingNamed(const std::string& name) {
   if (::strcasecmp(name.c_str(), "cp1250") == 0) return ReportEncoding::kCp1250;
   if (::strcasecmp(name.c_str(), "utf-8") == 0) return ReportEncoding::kUtf8;
-  throw UsageError("nieznane kodowanie " + name + ": można podać cp1250 albo utf-8.");
+  throw UsageError("nieznane kodowanie " + TerminalSafe(name) + ": można podać cp1250 albo utf-8.");
 }
 
 Options ParseOptions(const std::vector<std::string>& args) {
@@ -267,7 +269,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
         options.version = true;
         break;
       case ':':
-        throw UsageError("opcja " + std::string(argv[optind - 1]) + " wymaga wartości.");
+        throw UsageError("opcja " + TerminalSafe(argv[optind - 1]) + " wymaga wartości.");
       default: {
         // A byte outside ASCII starts a longer character, and getopt_long
         // may still be reading the word that holds it.
@@ -280,7 +282,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
       }
     }
   }
-  if (optind < argc) throw UsageError("nieoczekiwany argument: " + std::string(argv[optind]) + ".");
+  if (optind < argc) throw UsageError("nieoczekiwany argument: " + TerminalSafe(argv[optind]) + ".");
   if (options.help || options.version) return options;
   const bool ticks = !options.attributes.empty() || options.all_attributes;
   if (options.list && ticks) {
@@ -292,11 +294,14 @@ Options ParseOptions(const std::vector<std::string>& args) {
   return options;
 }
 
-void PrintList(const Catalogue& catalogue, std::ostream& out) {
+// Prints the catalogue, a line an entry; on a terminal the names are shown
+// safely, elsewhere they are the file's text in UTF-8.
+void PrintList(const Catalogue& catalogue, std::ostream& out, bool terminal) {
   for (int32_t position = 0; position < catalogue.Count(); ++position) {
     const AttributeEntry& entry = catalogue.entry(position);
     const int32_t codes = entry.dictionary != nullptr ? entry.dictionary->Count() : 0;
-    out << position << "\t" << Cp1250ToUtf8(entry.name) << "\t"
+    const std::string name = Cp1250ToUtf8(entry.name);
+    out << position << "\t" << (terminal ? TerminalSafe(name) : name) << "\t"
         << (entry.enabled ? "kodowany" : "niekodowany") << "\t" << codes << "\n";
   }
 }
@@ -306,7 +311,7 @@ std::string TickableNames(const Catalogue& catalogue) {
   std::string names;
   for (int32_t position = 0; position < catalogue.Count(); ++position) {
     const AttributeEntry& entry = catalogue.entry(position);
-    if (entry.enabled) names += "\n  " + Cp1250ToUtf8(entry.name);
+    if (entry.enabled) names += "\n  " + TerminalSafe(Cp1250ToUtf8(entry.name));
   }
   return names.empty() ? " brak." : ":" + names;
 }
@@ -333,25 +338,34 @@ void TickAttributes(const Options& options, Catalogue& catalogue) {
       }
     }
     if (!found) {
-      throw UsageError("\"" + name + "\" nie jest atrybutem kodowanym. Można zaznaczyć" +
+      throw UsageError("\"" + TerminalSafe(name) + "\" nie jest atrybutem kodowanym. Można zaznaczyć" +
                        TickableNames(catalogue));
     }
   }
 }
 
-// The line that tells error: its place, when it has one, and its message.
+// The line that tells error: its place, when it has one, and its message,
+// which may quote the file.
 std::string ErrorLine(const Error& error) {
   std::string line = kMessagePrefix;
-  if (!error.place().empty()) line += error.place() + ": ";
-  return line + error.what() + "\n";
+  if (!error.place().empty()) line += TerminalSafe(error.place()) + ": ";
+  return line + TerminalSafe(error.what()) + "\n";
 }
+
+// The line that tells that the file named name could not be written.
+std::string OutputErrorLine(const std::string& name, const InOutError& error) {
+  return kMessagePrefix + TerminalSafe(name) + ": " + error.reason() + "\n";
+}
+
+// How messages name standard output.
+constexpr const char* kStandardOutput = "standardowe wyjście";
 
 // The exit status of a run that wrote its output to out: success once out
 // has taken all of it, a failure told on err when it could not.
 int Finished(std::ostream& out, std::ostream& err) {
   errno = 0;
   if (out.flush()) return kExitSuccess;
-  err << ErrorLine(InOutError::FromErrno(errno != 0 ? errno : EIO));
+  err << OutputErrorLine(kStandardOutput, InOutError::FromErrno(errno != 0 ? errno : EIO));
   return kExitFailure;
 }
 
@@ -378,7 +392,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     front_end.SetPhase("wczytywanie plików");
     if (!ReadFiles(data, front_end, options.parcels, options.points)) return kExitFailure;
     if (options.list) {
-      PrintList(data.catalogue, out);
+      PrintList(data.catalogue, out, display.out_is_terminal);
       return Finished(out, err);
     }
     TickAttributes(options, data.catalogue);
@@ -395,6 +409,11 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         err << kMessagePrefix << "wierszy diagnostycznych raportu tekstowego (rekordy bez działki lub z "
             << "błędną wartością): " << diagnostic_lines << "\n";
       }
+    } catch (const InOutError& error) {
+      // Only the report is written: the inputs were read whole before.
+      front_end.ClearProgress();
+      err << OutputErrorLine(to_stdout ? kStandardOutput : options.output, error);
+      return kExitFailure;
     } catch (const Error& error) {
       front_end.ClearProgress();
       err << ErrorLine(error);

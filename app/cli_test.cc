@@ -10,7 +10,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 
 #include "test_support.h"
@@ -89,9 +91,9 @@ TEST_F(CliTest, ExitStatuses) {
       {{"-A", "--attribute"}, 2, "opcja --attribute wymaga wartości."},
       {{"-A", "--parcels", "Dzialki.edz", "--points", "Punkty.acs", "--output="}, 2, "pusta nazwa pliku wyniku"},
       {With({"-A", "-\xC4\x85"}), 2, "nieznana opcja w -\xC4\x85."},
-      {{"--attribute", "ZNAK", "--parcels", "missing.edz"}, 1, "Błąd przy otwarciu pliku ! "},
+      {{"--attribute", "ZNAK", "--parcels", "missing.edz"}, 1, "missing.edz: nie ma takiego pliku ani folderu\n"},
       {{"--attribute", "ZNAK", "--parcels", "Dzialki.edz", "--points", "missing.acs", "-o", "out.txt"},
-       1, "missing.acs (File not found)"},
+       1, "missing.acs: nie ma takiego pliku ani folderu\n"},
   };
   for (const Case& c : cases) {
     const Outcome outcome = Run(c.args);
@@ -360,7 +362,7 @@ TEST_F(CliTest, ProgressOnATerminal) {
 
   const Outcome failed_list = Run({"--parcels", "missing.edz", "-l"}, ProgressDisplay{true, std::chrono::milliseconds(0)});
   EXPECT_EQ(failed_list.status, kExitFailure);
-  EXPECT_TRUE(failed_list.err.starts_with("zestawnica-cli: Błąd przy otwarciu pliku ! ")) << failed_list.err;
+  EXPECT_EQ(failed_list.err, "zestawnica-cli: " + dir.File("missing.edz") + ": nie ma takiego pliku ani folderu\n");
 
   // A report shown on the terminal itself gets no progress line over it.
   const int saved_stdout = ::dup(STDOUT_FILENO);
@@ -417,7 +419,7 @@ TEST_F(CliTest, FullStandardOutputFails) {
   for (const char* arguments : {"-l", "--help", "-V", "-A -o -"}) {
     SCOPED_TRACE(arguments);
     EXPECT_EQ(RunProgram(dir, std::string(arguments) + " 2>&1 >/dev/full"),
-              std::make_pair(1, std::string("zestawnica-cli: Disk full\n")));
+              std::make_pair(1, std::string("zestawnica-cli: standardowe wyjście: brak miejsca na dysku\n")));
   }
 }
 
@@ -426,6 +428,92 @@ TEST_F(CliTest, ErrorNamesTheFileAsGiven) {
   testing::WriteWholeFile(dir.File("Dzialki.edz"), "12-1\nx\ncztery\n");
   EXPECT_EQ(RunProgram(dir, "-A 2>&1"),
             std::make_pair(1, std::string("zestawnica-cli: Dzialki.edz:3: 'cztery' is not a valid integer value\n")));
+}
+
+// Whether process pid holds a descriptor of path, which it opens only
+// once it has loaded both files and read the parcels.
+bool Holds(pid_t pid, const std::string& path) {
+  const std::string folder = "/proc/" + std::to_string(pid) + "/fd";
+  std::error_code error;
+  for (const auto& item : std::filesystem::directory_iterator(folder, error)) {
+    if (std::filesystem::read_symlink(item.path(), error) == path) return true;
+  }
+  return false;
+}
+
+// The real program, stopped once it has loaded both files, whose files
+// another program then rewrites and cuts short (it would fail were it held
+// for a second); continued, the program reports what it loaded.
+TEST_F(CliTest, FilesChangedWhileTheProgramIsStoppedAreCountedAsLoaded) {
+  const std::string fifo = dir.File("report.fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::vector<std::string> words = {ZESTAWNICA_CLI, "-A", "-d", dir.File("Dzialki.edz"), "-p",
+                                    dir.File("Punkty.acs"), "-o", fifo};
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  pid_t pid;
+  ASSERT_EQ(::posix_spawn(&pid, ZESTAWNICA_CLI, nullptr, nullptr, argv.data(), environ), 0);
+  // The report, a FIFO, holds the program until a reader comes.
+  for (int waited = 0; waited < 10000 && !Holds(pid, fifo); ++waited) ::usleep(1000);
+  ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+
+  EXPECT_TRUE(testing::RunInChild([&] {
+    const int points = ::open(dir.File("Punkty.acs").c_str(), O_WRONLY | O_TRUNC);
+    const std::string garbage = "X,,5,\r\n**\r\n****\r\n";
+    const bool written = points >= 0 && ::write(points, garbage.data(), garbage.size()) == ssize_t(garbage.size()) &&
+                         ::close(points) == 0;
+    return written && ::truncate(dir.File("Dzialki.edz").c_str(), 0) == 0;
+  })) << "the writer was held or failed";
+
+  ASSERT_EQ(::kill(pid, SIGCONT), 0);
+  const int reader = ::open(fifo.c_str(), O_RDONLY);
+  std::string report;
+  char buffer[4096];
+  for (ssize_t got; (got = ::read(reader, buffer, sizeof buffer)) > 0;) report.append(buffer, static_cast<size_t>(got));
+  ::close(reader);
+  int status = -1;
+  ::waitpid(pid, &status, 0);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(report, testing::ReadWholeFile(testing::Fixture("report_example/wkz_zestawnica.txt")));
+}
+
+// Names from the files and from the command line cannot drive the terminal
+// or forge a line of their own: on the terminal and in every message they
+// show escaped; the list in a pipe and the report keep the file's text.
+TEST_F(CliTest, OutsideTextIsSafeOnATerminal) {
+  testing::WriteWholeFile(dir.File("Punkty.acs"), "NR,,1,\r\nZ\x1B]0;PWNED\x07\x1B[2J,,5,\r\n**\r\n****\r\n");
+  const std::vector<std::string> list = {"--parcels", "Dzialki.edz", "--points", "Punkty.acs", "--list"};
+  EXPECT_EQ(Run(list, {.out_is_terminal = true}).out,
+            "0\tNR\tniekodowany\t0\n1\tZ\\e]0;PWNED\\007\\e[2J\tkodowany\t0\n");
+  EXPECT_EQ(Run(list).out, "0\tNR\tniekodowany\t0\n1\tZ\x1B]0;PWNED\x07\x1B[2J\tkodowany\t0\n");
+  EXPECT_EQ(Run(With({"-a", "X"})).err,
+            "zestawnica-cli: \"X\" nie jest atrybutem kodowanym. Można zaznaczyć:\n  Z\\e]0;PWNED\\007\\e[2J\n"
+            "zestawnica-cli: opis opcji: zestawnica-cli --help\n");
+
+  const std::string forged = "a\nzestawnica-cli: forged";
+  EXPECT_EQ(Run({"-A", "--parcels", forged}).err,
+            "zestawnica-cli: " + dir.File("a") + "\\nzestawnica-cli: forged: nie ma takiego pliku ani folderu\n");
+  testing::WriteWholeFile(dir.File("Dzialki.edz"), "12-1\r\nx\r\n3\x1B[2J\r\n");
+  EXPECT_EQ(Run(With({"-A"})).err,
+            "zestawnica-cli: " + dir.File("Dzialki.edz") + ":3: '3\\e[2J' is not a valid integer value\n");
+}
+
+// A reader that stops early ends the program quietly, as it ends sort.
+TEST_F(CliTest, ClosedPipeEndsQuietly) {
+  std::string points = "NR,,1,\r\nZNAK,,5,\r\n**\r\n****\r\n";
+  for (int i = 0; i < 200000; ++i) points += "no such point " + std::to_string(i) + "\r\n";
+  testing::WriteWholeFile(dir.File("Punkty.acs"), points);
+  const std::string command = "cd '" + dir.path().string() + "' && { " + ZESTAWNICA_CLI +
+                              " -A -o - 2>err.txt; echo $? >status.txt; } | head -c 10";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  char out[64] = {};
+  EXPECT_EQ(std::fread(out, 1, sizeof out - 1, pipe), 10u);
+  ::pclose(pipe);
+  EXPECT_STREQ(out, "no such po");
+  EXPECT_EQ(testing::ReadWholeFile(dir.File("status.txt")), "141\n") << "ended by SIGPIPE";
+  EXPECT_EQ(testing::ReadWholeFile(dir.File("err.txt")), "");
 }
 
 }  // namespace

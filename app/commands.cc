@@ -110,12 +110,6 @@ size_t RunStatistics(WorkingData& data, FrontEnd& front_end, const ReportTarget&
     WriteReport(catalogue, parcels.districts(), result, report);
   }
   const size_t diagnostic_lines = result.diagnostics.size();
-  // An input file changed while no memory was left to keep what was loaded
-  // has been read as an empty text: what this run counted is not the files.
-  if (!data.parcel_lines.intact() || !data.point_lines.intact()) {
-    throw Error("Plik wejściowy zmienił się po wczytaniu, a zabrakło pamięci na zachowanie wczytanej treści; "
-                "wczytaj pliki ponownie");
-  }
   // Everything is counted and written: what this run made is released
   // while the report reaches the disk.
   std::future<void> released = std::async(std::launch::async, [&] {

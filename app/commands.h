@@ -45,8 +45,7 @@ struct ReportTarget {
 // progress on front_end's bar; then announces the report (ShowReportWritten,
 // naming target's shown_name), releases the data and ends the program with
 // exit code 0. A run that fails throws its error (placed at the parcels
-// file's name and line when met in it; an Error when an input file changed
-// after loading and no memory was left to keep its bytes); it then announces nothing and
+// file's name and line when met in it); it then announces nothing and
 // leaves an earlier report as it was; a run only reads the data, so it can
 // be repeated. Returns the number of diagnostic lines the text report
 // holds (or would hold, for a table).

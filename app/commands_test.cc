@@ -144,8 +144,7 @@ TEST_F(CommandsTest, FailedParcelsFileLeavesThePointsFileUnopened) {
 // "Czytaj" loads both files, the points file on a second thread that has
 // ended by the time another program overwrites the points file and cuts
 // the parcels file short; "Statystyka" then counts the files as they were
-// loaded, and the writer is not held: it waits only while the bytes are
-// copied.
+// loaded, and the writer is not held at all.
 TEST_F(CommandsTest, FilesChangedAfterReadingAreCountedAsLoaded) {
   const std::string parcels = dir.File("Dzialki.edz");
   const std::string points = dir.File("Punkty.acs");
@@ -165,36 +164,6 @@ TEST_F(CommandsTest, FilesChangedAfterReadingAreCountedAsLoaded) {
   EXPECT_EQ(Report(), testing::ReadWholeFile(testing::Fixture("report_example/wkz_zestawnica.txt")));
   EXPECT_EQ(testing::ReadWholeFile(points), "garbage\r\n");
   EXPECT_EQ(testing::ReadWholeFile(parcels), "");
-}
-
-// Where no memory was left to keep the bytes of a file changed after
-// reading, the run fails with its reason, announces nothing and keeps the
-// earlier report.
-TEST_F(CommandsTest, FilesLostAfterReadingFailTheRun) {
-#if defined(__SANITIZE_ADDRESS__) || defined(ZESTAWNICA_PORTABLE)
-  GTEST_SKIP() << "only mapped files can be lost, and the sanitizer needs memory of its own";
-#endif
-  const std::string points = dir.File("Punkty.acs");
-  testing::WriteWholeFile(points, testing::ReadWholeFile(testing::Fixture("report_example/Punkty.acs")));
-  testing::WriteWholeFile(ReportPathIn(dir.path()), "earlier");
-  // In a process of its own, which holds the leases: the files are read,
-  // the memory limit is lowered while another process cuts the points file
-  // short, and lifted for the run.
-  EXPECT_TRUE(testing::RunInChild([&] {
-    if (!ReadFiles(data, front_end, testing::Fixture("report_example/Dzialki.edz"), points)) return false;
-    TickByName("ZNAK");
-    const auto cut_short = [&] { return testing::RunInChild([&] { return ::truncate(points.c_str(), 0) == 0; }); };
-    if (!testing::WithNoMoreMemory(cut_short)) return false;
-    try {
-      RunStatistics(data, front_end, Target());
-      return false;
-    } catch (const Error& error) {
-      return std::string(error.what()) ==
-                 "Plik wejściowy zmienił się po wczytaniu, a zabrakło pamięci na zachowanie wczytanej treści; "
-                 "wczytaj pliki ponownie" &&
-             front_end.messages.empty() && Report() == "earlier";
-    }
-  }));
 }
 
 TEST_F(CommandsTest, FailedRunKeepsTheEarlierReportAndCanBeRepeated) {

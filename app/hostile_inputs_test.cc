@@ -164,16 +164,15 @@ TEST_F(HostileInputsTest, RandomBytesGiveAReportOrAnError) {
 TEST_F(HostileInputsTest, FilesThatCannotBeRead) {
   fs::create_directory(dir.File("folder"));
   const std::pair<std::vector<std::string>, std::string> cases[] = {
-      {{"--parcels", dir.File("missing.edz")}, "(File not found)"},
-      {{"--points", dir.File("folder")}, "(File access denied)"},
+      {{"--parcels", dir.File("missing.edz")}, "nie ma takiego pliku ani folderu"},
+      {{"--points", dir.File("folder")}, "to jest folder, nie plik"},
   };
   for (const auto& [args, reason] : cases) {
     std::vector<std::string> extra = args;
     extra.insert(extra.end(), {"--attribute", "ZNAK"});
     const Outcome outcome = Run(extra);
     EXPECT_EQ(outcome.status, kExitFailure);
-    EXPECT_NE(outcome.err.find("Błąd przy otwarciu pliku ! " + args[1] + " " + reason), std::string::npos)
-        << outcome.err;
+    EXPECT_EQ(outcome.err, "zestawnica-cli: " + args[1] + ": " + reason + "\n");
     ExpectNothingLost();
   }
 }
@@ -182,14 +181,14 @@ TEST_F(HostileInputsTest, ReportPathsThatCannotBeWritten) {
   fs::create_directory(dir.File("folder"));
   Write("plain", "a file");
   const std::pair<std::string, std::string> cases[] = {
-      {"missing/out.txt", "File not found"},
-      {"plain/out.txt", "Invalid filename"},
-      {"folder", "File access denied"},
+      {"missing/out.txt", "nie ma takiego pliku ani folderu"},
+      {"plain/out.txt", "część ścieżki nie jest folderem"},
+      {"folder", "to jest folder, nie plik"},
   };
   for (const auto& [output, message] : cases) {
     const Outcome outcome = Run({"--attribute", "ZNAK"}, output);
     EXPECT_EQ(outcome.status, kExitFailure);
-    EXPECT_EQ(outcome.err, "zestawnica-cli: " + message + "\n");
+    EXPECT_EQ(outcome.err, "zestawnica-cli: " + dir.File(output) + ": " + message + "\n");
     ExpectNothingLost();
   }
 }
@@ -223,7 +222,7 @@ TEST_F(HostileInputsTest, FullDiskKeepsTheEarlierReport) {
   Write("Punkty.acs", points);
   const Outcome outcome = Run({"--attribute", "ZNAK"}, "disk/out.txt");
   EXPECT_EQ(outcome.status, kExitFailure);
-  EXPECT_EQ(outcome.err, "zestawnica-cli: Disk full\n");
+  EXPECT_EQ(outcome.err, "zestawnica-cli: " + dir.File("disk/out.txt") + ": brak miejsca na dysku\n");
   EXPECT_EQ(testing::ReadWholeFile(disk + "/out.txt"), kEarlier);
   EXPECT_EQ(std::distance(fs::directory_iterator(disk), fs::directory_iterator()), 1);
   ::umount(disk.c_str());

@@ -97,8 +97,8 @@ TEST(LineWalkerTest, ReadsTheLinesOfTheReference) {
     testing::WriteWholeFile(dir.File("f"), bytes);
     const std::vector<ReferenceLine> expected = ReferenceLines(bytes);
     for (const bool from_file : {true, false}) {
-      // A mapped file keeps the bytes behind a NUL, and the walker is the
-      // first to read them.
+      // Bytes given whole keep what stands behind a NUL, and the walker is
+      // the first to read them.
       LoadedText text;
       if (from_file) {
         text.Load(dir.File("f"));

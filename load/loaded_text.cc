@@ -6,14 +6,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <new>
 
-#include "platform/large_pages.h"
 #include "text/error.h"
 
 namespace zestawnica {
-
-static_assert(MappedFile::kZerosBehind >= LoadedText::kReadableFromLine);
 
 namespace {
 
@@ -45,44 +45,34 @@ OpenedFile::OpenedFile(const std::string& file_name) : name_(file_name) {
 
 OpenedFile::~OpenedFile() { ::close(fd_); }
 
-LoadedText::~LoadedText() { FreeBuffer(); }
+LoadedText::~LoadedText() { std::free(buffer_); }
 
-void LoadedText::FreeBuffer() {
-  if (buffer_ != nullptr) FreeLarge(buffer_, capacity_ + kReadableFromLine);
+void LoadedText::Clear() {
+  std::free(buffer_);
   buffer_ = nullptr;
+  size_ = 0;
   capacity_ = 0;
 }
 
-void LoadedText::Clear() {
-  mapped_.Unmap();
-  FreeBuffer();
-  data_ = nullptr;
-  size_ = 0;
+void LoadedText::Reserve(size_t capacity) {
+  if (capacity <= capacity_ && buffer_ != nullptr) return;
+  // The heap's own pages: buffers advised to take huge pages made the
+  // kernel compact memory on their first touch, a cost that swung from
+  // run to run by more than the reading itself.
+  void* grown = std::realloc(buffer_, capacity + kReadableFromLine);
+  if (grown == nullptr) throw std::bad_alloc();
+  buffer_ = static_cast<char*>(grown);
+  capacity_ = capacity;
 }
 
-void LoadedText::Allocate(size_t capacity) {
-  Clear();
-  buffer_ = static_cast<char*>(AllocateLarge(capacity + kReadableFromLine));
-  capacity_ = capacity;
-  data_ = buffer_;
-}
-
-void LoadedText::Grow(size_t capacity) {
-  char* const old_buffer = buffer_;
-  const size_t old_capacity = capacity_;
-  buffer_ = static_cast<char*>(AllocateLarge(capacity + kReadableFromLine));
-  capacity_ = capacity;
-  data_ = buffer_;
-  std::memcpy(buffer_, old_buffer, size_);
-  FreeLarge(old_buffer, old_capacity + kReadableFromLine);
-}
+void LoadedText::ZeroBehind() { std::memset(buffer_ + size_, 0, kReadableFromLine); }
 
 void LoadedText::LoadBytes(std::string_view bytes) {
-  Allocate(bytes.size());
+  Clear();
+  Reserve(bytes.size());
   if (!bytes.empty()) std::memcpy(buffer_, bytes.data(), bytes.size());
   size_ = bytes.size();
-  // The bytes behind have no meaning, but are the same on every load.
-  std::memset(buffer_ + size_, 0, kReadableFromLine);
+  ZeroBehind();
 }
 
 void LoadedText::Load(const std::string& file_name, Progress* progress) {
@@ -90,29 +80,109 @@ void LoadedText::Load(const std::string& file_name, Progress* progress) {
   Load(OpenedFile(file_name), progress);
 }
 
+namespace {
+
+// What tells that a regular file changed.
+struct FileState {
+  off_t size;
+  timespec modified;
+  timespec changed;
+};
+
+bool operator==(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+bool operator<(const timespec& a, const timespec& b) {
+  return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
+timespec Plus(timespec time, long nanoseconds) {
+  time.tv_nsec += nanoseconds;
+  time.tv_sec += time.tv_nsec / 1000000000;
+  time.tv_nsec %= 1000000000;
+  return time;
+}
+
+// A change time within this much after the start of a read may be the
+// stamp of a write made during the read in the same tick of the clock
+// that stamps files; one further off is a clock that differs from ours
+// (a file server's), which says nothing of the read.
+constexpr long kClockTick = 50'000'000;
+
+// The state of the regular file open at fd. Throws LoadError.
+FileState StateOf(const OpenedFile& file) {
+  struct stat info;
+  if (::fstat(file.descriptor(), &info) != 0) throw LoadError(file.name(), errno);
+  return FileState{info.st_size, info.st_mtim, info.st_ctim};
+}
+
+// Sleeps count ticks of the clock that the system stamps files with.
+void WaitTicks(int count) {
+  timespec tick;
+  if (::clock_getres(CLOCK_REALTIME_COARSE, &tick) != 0 || tick.tv_sec != 0) tick = {0, kClockTick};
+  const timespec wait = {0, std::min<long>(count * tick.tv_nsec, 999'999'999)};
+  ::nanosleep(&wait, nullptr);
+}
+
+// The coarse clock that the system stamps files with.
+timespec FileClock() {
+  timespec now;
+  ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+  return now;
+}
+
+// Whether a read that started at started, of a file that was in state
+// before, saw one state of it: nothing moved, and no change was stamped
+// so close to the start that a write could hide in the same tick.
+bool HeldStill(const FileState& before, const FileState& after, const timespec& started) {
+  if (before.size != after.size || !(before.modified == after.modified) || !(before.changed == after.changed)) {
+    return false;
+  }
+  return after.changed < started || !(after.changed < Plus(started, kClockTick));
+}
+
+}  // namespace
+
 void LoadedText::Load(const OpenedFile& file, Progress* progress) {
   Clear();
   if (progress != nullptr) {
     progress->SetMinimum(0);
     progress->SetMaximum(static_cast<int64_t>(file.size()));
   }
-  if (file.regular() && file.size() > 0 && mapped_.Map(file.descriptor(), file.size())) {
-    data_ = mapped_.data();
-    size_ = file.size();
-    if (progress != nullptr) progress->SetPosition(static_cast<int64_t>(size_));
+  if (!file.regular()) {
+    // A pipe or a device is read once, as it comes.
+    Reserve(file.size());
+    ReadToEnd(file, progress);
+    ZeroBehind();
     return;
   }
-  Read(file, progress);
+  for (int attempt = 1; attempt <= kReadAttempts; ++attempt) {
+    const FileState before = StateOf(file);
+    const timespec started = FileClock();
+    if (::lseek(file.descriptor(), 0, SEEK_SET) != 0) {
+      const int err = errno;
+      Clear();
+      throw LoadError(file.name(), err);
+    }
+    size_ = 0;
+    if (progress != nullptr) progress->SetMaximum(static_cast<int64_t>(before.size));
+    // One byte more than the size: the read that finds the end then needs
+    // no room of its own.
+    Reserve(static_cast<size_t>(before.size) + 1);
+    ReadToEnd(file, progress);
+    if (HeldStill(before, StateOf(file), started)) {
+      ZeroBehind();
+      return;
+    }
+    // Whatever writes the file may be done in a moment, and a tick of the
+    // clock passes meanwhile.
+    if (attempt < kReadAttempts) WaitTicks(attempt);
+  }
+  Clear();
+  throw LoadError(file.name(), "plik zmieniał się w trakcie czytania; wczytaj go, gdy nic go już nie zapisuje");
 }
 
-void LoadedText::Read(const OpenedFile& file, Progress* progress) {
-  // The size is a first guess: a file that grows while it is read, or one
-  // whose size the system does not know, is read to its end all the same.
-  // One byte more than the size: the read that finds the end then needs
-  // no room of its own.
-  Allocate(file.size() + 1);
+void LoadedText::ReadToEnd(const OpenedFile& file, Progress* progress) {
   for (;;) {
-    if (size_ == capacity_) Grow(2 * capacity_);
+    if (size_ == capacity_) Reserve(std::max<size_t>(2 * capacity_, kGuessedSize));
     const ssize_t got = ::read(file.descriptor(), buffer_ + size_, std::min(capacity_ - size_, kReadSize));
     if (got < 0) {
       if (errno == EINTR) continue;
@@ -120,17 +190,16 @@ void LoadedText::Read(const OpenedFile& file, Progress* progress) {
       Clear();
       throw LoadError(file.name(), err);
     }
-    if (got == 0) break;
+    if (got == 0) return;
     // A NUL ends the text: nothing behind it is needed.
     const void* nul = std::memchr(buffer_ + size_, '\0', static_cast<size_t>(got));
     if (nul != nullptr) {
-      size_ = static_cast<const char*>(nul) - buffer_;
-      break;
+      size_ = static_cast<size_t>(static_cast<const char*>(nul) - buffer_);
+      return;
     }
     size_ += static_cast<size_t>(got);
     if (progress != nullptr) progress->SetPosition(static_cast<int64_t>(size_));
   }
-  std::memset(buffer_ + size_, 0, kReadableFromLine);
 }
 
 }  // namespace zestawnica

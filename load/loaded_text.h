@@ -1,5 +1,6 @@
-// An input file's text as loaded: its bytes held whole in memory, mapped or
-// read, and kept exactly as they were when loaded. What a line is, and
+// An input file's text as loaded: its bytes read whole into memory once,
+// and kept exactly as they were when loaded, whatever happens to the file
+// afterwards. What a line is, and
 // where a NUL byte ends the text, is told by the walker
 // (load/line_walker.h), which reads the text in order.
 #ifndef ZESTAWNICA_LOAD_LOADED_TEXT_H_
@@ -10,7 +11,6 @@
 #include <string_view>
 
 #include "load/progress.h"
-#include "platform/mapped_file.h"
 
 namespace zestawnica {
 
@@ -53,13 +53,17 @@ class LoadedText {
   LoadedText& operator=(const LoadedText&) = delete;
   ~LoadedText();
 
-  // Empties the text, then loads the whole of file, reporting to progress,
-  // when given, the file's size as the maximum and the bytes loaded so far.
-  // A regular file is mapped where it can be held unchanged
-  // (platform/mapped_file.h) and read otherwise; either way the bytes are
-  // the file as it was when loaded. A file read stops at its first NUL
-  // byte. Throws LoadError, with the operating system's reason, when the
-  // file cannot be read; the text is then empty.
+  // Reads of a regular file made before a file that keeps changing fails.
+  static constexpr int kReadAttempts = 4;
+
+  // Empties the text, then reads the whole of file, reporting to progress,
+  // when given, the file's size as the maximum and the bytes read so far.
+  // Reading stops at the first NUL byte. A regular file that changed while
+  // it was read (its size, modification or change time moved) is read
+  // again from its start, so that the text is always one state of the
+  // file, never a mix; after kReadAttempts reads that all saw it change,
+  // the load fails. Throws LoadError, with the reason in Polish, when the
+  // file cannot be read or never held still; the text is then empty.
   void Load(const OpenedFile& file, Progress* progress = nullptr);
 
   // Opens file_name (OpenedFile) and loads it.
@@ -75,27 +79,19 @@ class LoadedText {
   // and bytes behind it that are no part of it. Whoever reads them stops
   // at the first NUL (as LineWalker does). kReadableFromLine bytes behind
   // them may be read.
-  std::string_view Bytes() const { return std::string_view(data_, size_); }
-
-  // Whether Bytes() are still the bytes loaded. Only a mapped file that was
-  // changed when no memory was left to keep a copy of its bytes loses them:
-  // zeros then stand in their place, which read as an empty text.
-  bool intact() const { return !mapped_.lost(); }
+  std::string_view Bytes() const { return std::string_view(buffer_, size_); }
 
  private:
-  // Replaces the content by an empty buffer for capacity bytes.
-  void Allocate(size_t capacity);
-  // Moves the content into a buffer for capacity bytes.
-  void Grow(size_t capacity);
-  // Reads the whole of file, its size or more bytes, up to its first NUL.
-  void Read(const OpenedFile& file, Progress* progress);
-  // Frees the buffer, if any.
-  void FreeBuffer();
+  // Makes the buffer hold at least capacity bytes, keeping its content.
+  void Reserve(size_t capacity);
+  // Reads file from where its descriptor stands to its end or its first
+  // NUL, appending to the content. Throws LoadError when a read fails.
+  void ReadToEnd(const OpenedFile& file, Progress* progress);
+  // Zeros the bytes behind the content, which may be read but mean nothing.
+  void ZeroBehind();
 
-  const char* data_ = nullptr;  // buffer_ or the mapped file
-  size_t size_ = 0;
-  MappedFile mapped_;
   char* buffer_ = nullptr;
+  size_t size_ = 0;
   size_t capacity_ = 0;  // of buffer_; kReadableFromLine bytes follow
 };
 

@@ -27,11 +27,11 @@ void ExpectLoaded(const LoadedText& text, std::string_view expected, const std::
   EXPECT_EQ(sum, 0u) << what << ": the bytes behind the text are zeros";
 }
 
-// A file is mapped, or read where another program holds it open for
-// writing; it may be empty, and a NUL, which ends the text, may fall
-// anywhere, on the border of two parts read too; a line may span many
-// parts. Either way the text is the file as loaded, whatever is done to
-// the file afterwards, and a load replaces what was loaded before.
+// A file may be empty, and a NUL, which ends the text, may fall anywhere,
+// on the border of two parts read too; a line may span many parts. The
+// text is the file as loaded, also while another program holds it open for
+// writing and whatever is done to the file afterwards, and a load replaces
+// what was loaded before.
 TEST(LoadedTextTest, LoadsTheFileAsItWas) {
   const size_t part = 1 << 20;
   const std::string filler(part - 1, 'a');
@@ -46,7 +46,7 @@ TEST(LoadedTextTest, LoadsTheFileAsItWas) {
   testing::TempDir dir;
   for (const bool open_for_writing : {false, true}) {
     for (const std::string& bytes : cases) {
-      const std::string what = std::to_string(bytes.size()) + (open_for_writing ? " read" : " mapped");
+      const std::string what = std::to_string(bytes.size()) + (open_for_writing ? " open for writing" : "");
       testing::WriteWholeFile(dir.File("f"), bytes);
       std::optional<std::ofstream> writer;
       if (open_for_writing) writer.emplace(dir.File("f"), std::ios::app);
@@ -84,6 +84,56 @@ TEST(LoadedTextTest, ReadsAFileOfUnknownSize) {
   ExpectLoaded(text, bytes, "fifo");
 }
 
+// Another program that rewrites the file while it is read: at every part
+// read (the progress bar hears of each), until it has done so writes times.
+class RewritingBar : public ProgressBar {
+ public:
+  RewritingBar(std::string path, int writes) : path_(std::move(path)), writes_left_(writes) {}
+  void ShowProgress() override {}
+  void HideProgress() override {}
+  void SetProgressMinimum(int32_t) override {}
+  void SetProgressMaximum(int32_t) override {}
+  void SetProgressPosition(int32_t position) override {
+    if (position == 0 || writes_left_ == 0) return;
+    --writes_left_;
+    testing::WriteWholeFile(path_, std::string(kSize, static_cast<char>('b' + writes_left_ % 2)));
+  }
+
+  static constexpr size_t kSize = 3 << 20;
+
+ private:
+  std::string path_;
+  int writes_left_;
+};
+
+// The text is one state of the file, never a mix of two: a file changed
+// while it is read is read again, and one that never holds still is not
+// loaded, the error naming it and the reason.
+TEST(LoadedTextTest, AFileChangedWhileReadIsReadAgain) {
+  testing::TempDir dir;
+  const std::string path = dir.File("f");
+  for (const int writes : {1, LoadedText::kReadAttempts - 1}) {
+    testing::WriteWholeFile(path, std::string(RewritingBar::kSize, 'a'));
+    RewritingBar bar(path, writes);
+    Progress progress(&bar);
+    LoadedText text;
+    text.Load(path, &progress);
+    EXPECT_EQ(text.Bytes(), testing::ReadWholeFile(path)) << writes << " writes";
+  }
+
+  RewritingBar bar(path, 1000);
+  Progress progress(&bar);
+  LoadedText text;
+  try {
+    text.Load(path, &progress);
+    ADD_FAILURE() << "loaded a file that never held still";
+  } catch (const LoadError& error) {
+    EXPECT_EQ(error.file_name(), path);
+    EXPECT_STREQ(error.what(), "plik zmieniał się w trakcie czytania; wczytaj go, gdy nic go już nie zapisuje");
+  }
+  EXPECT_TRUE(text.Bytes().empty());
+}
+
 TEST(LoadedTextTest, LoadErrorsNameTheFileAndReason) {
   testing::TempDir dir;
   struct Case {
@@ -91,9 +141,9 @@ TEST(LoadedTextTest, LoadErrorsNameTheFileAndReason) {
     std::string reason;
   };
   const Case cases[] = {
-      {dir.File("missing.txt"), "File not found"},
-      {dir.path().string(), "File access denied"},  // a folder
-      {"", "File not found"},
+      {dir.File("missing.txt"), "nie ma takiego pliku ani folderu"},
+      {dir.path().string(), "to jest folder, nie plik"},
+      {"", "nie ma takiego pliku ani folderu"},
   };
   for (const Case& c : cases) {
     // Opening alone fails, before anything is loaded.

@@ -1,7 +1,10 @@
 // The report file: lines of bytes ended by CR LF. A report that is a file
 // is written into a temporary file beside it and put in place of it only
 // once complete, so a failed run never destroys or half-writes an earlier
-// report; a report that is a device, a FIFO or a socket is written in place.
+// report; a report that is a character device, a FIFO or a socket is
+// written in place. The report goes only where the system lets a plain
+// open of its name go: its protections of shared folders and its
+// permissions apply as to any program.
 #ifndef ZESTAWNICA_REPORT_REPORT_FILE_H_
 #define ZESTAWNICA_REPORT_REPORT_FILE_H_
 
@@ -32,18 +35,21 @@ class ReportFile {
   // Removes the temporary file of a report that was not closed.
   ~ReportFile();
 
-  // Starts the report at path, by what path names:
-  // - a regular file or nothing yet: an empty temporary file in path's
-  //   folder, which Close renames over path; an earlier report's permission
-  //   bits (and owner and group, where the process may set them) carry over;
-  // - a symbolic link: the link's final target, the same way (a chain of
-  //   links is followed to its end, a missing target is created); the
-  //   link stays;
-  // - anything else (a character device, a FIFO, a socket, an open
-  //   descriptor's name such as /dev/stdout): the file itself, opened for
-  //   writing (for a FIFO, this waits for a reader) and written in place.
-  // Throws InOutError, having changed nothing, when the file cannot be
-  // opened or created, or when path names a folder.
+  // Starts the report at path. The system opens path for writing first,
+  // following symbolic links as far as it lets any program follow them;
+  // what it reaches decides:
+  // - a regular file, or nothing yet (then created empty, and removed again
+  //   should the report fail): an empty temporary file beside it, which
+  //   Close renames over it, so that a hard link's other names keep the
+  //   earlier report. An earlier report's permission bits (never set-id or
+  //   sticky) carry over when it belongs to the user who runs the program;
+  //   any other report gets the usual permissions;
+  // - a character device, a FIFO or a socket, or an open descriptor's name
+  //   such as /dev/stdout: the file itself, written in place (for a FIFO,
+  //   once a reader opens it);
+  // - a block device or a folder: refused.
+  // Throws InOutError, having changed nothing, when the report cannot go
+  // there.
   void Open(const std::string& path);
 
   // Starts a report written straight to the open descriptor fd (standard
@@ -75,17 +81,29 @@ class ReportFile {
   void Flush();
   // Writes bytes to the file. Throws InOutError when writing fails.
   void WriteAll(std::string_view bytes);
-  // Opens the temporary file that Close renames over path, a regular file
-  // or a new name; existing describes the file at path, when there is one.
-  void OpenReplacing(const std::string& path, const struct stat* existing);
+  // Starts writing in place into fd, this object's own.
+  void StartInPlace(int fd);
+  // Opens the temporary file that Close renames over the regular file (or
+  // new name) at path; existed tells whether a file stood there before.
+  void OpenReplacing(const std::string& path, bool existed);
+  // Removes the file that Open created at the report's name, when it is
+  // still the one created.
+  void RemoveCreated();
   void Abandon();
   [[noreturn]] void Fail(int err);
 
   WriteFunction write_;
   int fd_ = -1;
   bool owns_fd_ = false;
-  std::string path_;       // the report's final name, when replaced
-  std::string temp_path_;  // where it is written until Close; empty in place
+  // A report replaced: the folder it lies in, its name there and that of
+  // the temporary file; folder_fd_ is -1 for a report written in place.
+  int folder_fd_ = -1;
+  std::string name_;
+  std::string temp_name_;
+  // The file at the report's name, as Open found or created it.
+  dev_t device_ = 0;
+  ino_t inode_ = 0;
+  bool created_ = false;  // Open created it: a failed report removes it
   std::string buffer_;
   ReportEncoding encoding_ = ReportEncoding::kCp1250;
   bool mark_pending_ = false;  // the byte-order mark is yet to be written

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <future>
 
@@ -32,6 +33,13 @@ std::vector<std::string> Names(const fs::path& folder) {
   return names;
 }
 
+// The mode a new file gets here.
+mode_t UsualMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
 TEST(ReportFileTest, AppearsOnlyWhenClosed) {
   testing::TempDir dir;
   const std::string path = dir.File("wkz_zestawnica.txt");
@@ -44,9 +52,7 @@ TEST(ReportFileTest, AppearsOnlyWhenClosed) {
   report.Close();
   EXPECT_EQ(testing::ReadWholeFile(path), "a\xB3\r\n\r\n");
   EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"wkz_zestawnica.txt"});
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  EXPECT_EQ(fs::status(path).permissions(), fs::perms(0666 & ~mask)) << "not private";
+  EXPECT_EQ(fs::status(path).permissions(), fs::perms(UsualMode())) << "not private";
 }
 
 // Lines of many times the buffer land in order, whole, between the lines
@@ -215,21 +221,126 @@ TEST(ReportFileTest, PathsThatNameFilesLinksAndFolders) {
   }
 }
 
-TEST(ReportFileTest, AnEarlierReportKeepsItsPermissionsAndOwner) {
+// The mode of the file at path, or 0 when there is none.
+mode_t ModeOf(const std::string& path) {
+  struct stat info;
+  return ::lstat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+// Sets the system's protection of links and files in shared folders, as
+// Debian sets it, for as long as it lives (a machine may run with it off).
+class SharedFolderProtection {
+ public:
+  SharedFolderProtection() {
+    for (const char* setting : {"protected_symlinks", "protected_regular"}) {
+      const std::string path = std::string("/proc/sys/fs/") + setting;
+      const std::string was = testing::ReadWholeFile(path);
+      saved_.emplace_back(path, was);
+      std::ofstream(path) << "1\n";
+    }
+  }
+  ~SharedFolderProtection() {
+    for (const auto& [path, was] : saved_) std::ofstream(path) << was;
+  }
+  bool on() const {
+    return testing::ReadWholeFile("/proc/sys/fs/protected_symlinks") == "1\n" &&
+           testing::ReadWholeFile("/proc/sys/fs/protected_regular") == "1\n";
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::string>> saved_;
+};
+
+// Reports named as an attacker would plant them, another user's, for this
+// user to write: where the bytes went, and what was left. Only root can
+// plant another user's files here, so the table runs as root.
+TEST(ReportFileTest, PlantedPathsGoNowhereTheSystemForbids) {
+  if (::geteuid() != 0) GTEST_SKIP() << "planting another user's files needs root";
+  constexpr uid_t kAttacker = 4321;
+  SharedFolderProtection protection;
+  if (!protection.on()) GTEST_SKIP() << "the protection of shared folders cannot be set here";
+  struct Case {
+    const char* what;
+    // Plants the report's name in dir/shared, a folder of mode 1777 (or
+    // 0777, as the case says); dir/victim is this user's own file.
+    std::function<void(const testing::TempDir&)> plant;
+    mode_t shared_mode;
+    std::string error;
+    std::vector<std::string> left;
+    mode_t report_mode;  // of dir/shared/report afterwards, when a file
+  };
+  const auto as_attacker = [](const std::string& path) { ASSERT_EQ(::lchown(path.c_str(), kAttacker, kAttacker), 0); };
+  const Case cases[] = {
+      {"another user's link to this user's file, in a sticky shared folder",
+       [&](auto& dir) {
+         fs::create_symlink(dir.File("victim"), dir.File("shared/report"));
+         as_attacker(dir.File("shared/report"));
+       },
+       01777, "File access denied",
+       {"shared/", "shared/report -> " + std::string("VICTIM"), "victim=mine"}, 0},
+      {"another user's file in a sticky shared folder",
+       [&](auto& dir) {
+         testing::WriteWholeFile(dir.File("shared/report"), "planted");
+         ::chmod(dir.File("shared/report").c_str(), 0666);
+         as_attacker(dir.File("shared/report"));
+       },
+       01777, "File access denied", {"shared/", "shared/report=planted", "victim=mine"}, 0666},
+      {"a link to a block device",
+       [&](auto& dir) {
+         // A disk's device number that no driver serves: were it written,
+         // the write would fail rather than reach a disk.
+         ASSERT_EQ(::mknod(dir.File("disk").c_str(), S_IFBLK | 0600, ::makedev(7, 250)), 0);
+         fs::create_symlink(dir.File("disk"), dir.File("shared/report"));
+       },
+       0777, "to jest urządzenie blokowe (dysk); raportu nie zapisuję wprost na dysk",
+       {"disk (special)", "shared/", "shared/report -> " + std::string("DISK"), "victim=mine"}, 0},
+      {"another user's set-user-ID file in a shared folder",
+       [&](auto& dir) {
+         testing::WriteWholeFile(dir.File("shared/report"), "planted");
+         as_attacker(dir.File("shared/report"));
+         ::chmod(dir.File("shared/report").c_str(), 06777);
+       },
+       0777, "", {"shared/", "shared/report=new\r\n", "victim=mine"}, UsualMode()},
+      {"this user's own report with set-id bits",
+       [&](auto& dir) {
+         testing::WriteWholeFile(dir.File("shared/report"), "earlier");
+         ::chmod(dir.File("shared/report").c_str(), 06750);
+       },
+       0777, "", {"shared/", "shared/report=new\r\n", "victim=mine"}, 0750},
+      {"a hard link to this user's file",
+       [&](auto& dir) { fs::create_hard_link(dir.File("victim"), dir.File("shared/report")); }, 0777, "",
+       {"shared/", "shared/report=new\r\n", "victim=mine"}, UsualMode()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::TempDir dir;
+    testing::WriteWholeFile(dir.File("victim"), "mine");
+    fs::create_directory(dir.File("shared"));
+    ASSERT_EQ(::chmod(dir.File("shared").c_str(), c.shared_mode), 0);
+    c.plant(dir);
+    EXPECT_EQ(WriteNewReport(dir.File("shared/report")), c.error);
+    std::vector<std::string> left = c.left;
+    for (std::string& item : left) {
+      if (const size_t at = item.find("VICTIM"); at != std::string::npos) item.replace(at, 6, dir.File("victim"));
+      if (const size_t at = item.find("DISK"); at != std::string::npos) item.replace(at, 4, dir.File("disk"));
+    }
+    EXPECT_EQ(Listing(dir.path()), left);
+    if (c.report_mode != 0) EXPECT_EQ(ModeOf(dir.File("shared/report")), c.report_mode);
+  }
+}
+
+// An earlier report of this user's keeps its permission bits; a new one
+// gets the usual ones.
+TEST(ReportFileTest, AnEarlierReportKeepsItsPermissions) {
   testing::TempDir dir;
   const std::string path = dir.File("report");
   testing::WriteWholeFile(path, "earlier");
   ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
-  const bool may_give_away = ::geteuid() == 0 && ::chown(path.c_str(), 4321, 4322) == 0;
   ASSERT_EQ(WriteNewReport(path), "");
-  struct stat info;
-  ASSERT_EQ(::stat(path.c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 07777, 0640u);
-  if (may_give_away) {
-    EXPECT_EQ(info.st_uid, 4321u);
-    EXPECT_EQ(info.st_gid, 4322u);
-  }
+  EXPECT_EQ(ModeOf(path), 0640u);
   EXPECT_EQ(Listing(dir.path()), std::vector<std::string>{"report=new\r\n"});
+  ASSERT_EQ(WriteNewReport(dir.File("new")), "");
+  EXPECT_EQ(ModeOf(dir.File("new")), UsualMode());
 }
 
 // A folder the process may not write into. As root, which may write into

@@ -1,7 +1,6 @@
 #include "test_support.h"
 
 #include <stdlib.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -67,23 +66,11 @@ void AddTickedEntry(Catalogue& catalogue, TallyResult& result, const std::string
 bool RunInChild(const std::function<bool()>& f) {
   const pid_t child = ::fork();
   if (child == 0) {
-    ::alarm(10);
+    ::alarm(1);
     ::_exit(f() ? 0 : 1);
   }
   int status = 0;
   return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-bool WithNoMoreMemory(const std::function<bool()>& f) {
-  rlimit original;
-  if (::getrlimit(RLIMIT_AS, &original) != 0) return false;
-  size_t pages = 0;
-  std::ifstream("/proc/self/statm") >> pages;
-  rlimit limit = original;
-  limit.rlim_cur = pages * static_cast<size_t>(::sysconf(_SC_PAGESIZE));
-  if (pages == 0 || ::setrlimit(RLIMIT_AS, &limit) != 0) return false;
-  const bool result = f();
-  return ::setrlimit(RLIMIT_AS, &original) == 0 && result;
 }
 
 }  // namespace zestawnica::testing

@@ -50,14 +50,9 @@ void AddTickedEntry(Catalogue& catalogue, TallyResult& result, const std::string
 int64_t CountLines(const LoadedText& text);
 
 // Runs f in a child process and waits for it; true when f returned true.
-// The child is ended after 10 s: a writer held by a lease (which the system
-// would take back by force only after 45 s) fails.
+// The child is ended after a second: nothing this program does with a file
+// may hold another program that writes it.
 bool RunInChild(const std::function<bool()>& f);
-
-// Runs f while this process may map no more memory than it holds now, then
-// lifts the limit again; false, without running f, when it cannot be set.
-// For a child process: the limit holds for every thread of the process.
-bool WithNoMoreMemory(const std::function<bool()>& f);
 
 // Records every call of the commands.
 class RecordingFrontEnd : public FrontEnd {

@@ -74,18 +74,75 @@ std::string InOutErrorMessage(int code) {
   }
 }
 
-InOutError::InOutError(int code) : InOutError(code, InOutErrorMessage(code)) {}
+std::string SystemErrorReason(int err) {
+  switch (err) {
+    case ENOENT:
+      return "nie ma takiego pliku ani folderu";
+    case ENOTDIR:
+      return "część ścieżki nie jest folderem";
+    case EISDIR:
+      return "to jest folder, nie plik";
+    case EACCES:
+    case EPERM:
+      return "brak uprawnień";
+    case EROFS:
+      return "system plików jest tylko do odczytu";
+    case ENAMETOOLONG:
+      return "za długa nazwa pliku";
+    case ELOOP:
+      return "za dużo dowiązań symbolicznych po drodze";
+    case EMFILE:
+    case ENFILE:
+      return "za dużo otwartych plików";
+    case ENOSPC:
+      return "brak miejsca na dysku";
+    case EDQUOT:
+      return "wyczerpany przydział miejsca na dysku";
+    case EFBIG:
+      return "plik byłby za duży";
+    case EPIPE:
+      return "odbiorca zamknął potok";
+    case EIO:
+      return "błąd wejścia/wyjścia urządzenia";
+    case ENXIO:
+    case ENODEV:
+      return "brak urządzenia lub odbiorcy";
+    case ETXTBSY:
+    case EBUSY:
+      return "plik lub urządzenie jest zajęte";
+    case ENOMEM:
+      return "za mało pamięci";
+    case EBADF:
+      return "plik nie jest otwarty";
+    case EINVAL:
+      return "nieprawidłowa nazwa pliku";
+    case EAGAIN:
+      return "zasób chwilowo niedostępny";
+    case ECONNREFUSED:
+      return "gniazdo nie przyjmuje połączeń";
+    default:
+      return "błąd systemu nr " + std::to_string(err);
+  }
+}
 
-InOutError::InOutError(int code, const std::string& message)
-    : Error(message), code_(code) {}
+InOutError::InOutError(int code)
+    : InOutError(code, InOutErrorMessage(code),
+                 code == kFileNotOpen ? std::string("plik nie jest otwarty") : InOutErrorMessage(code)) {}
+
+InOutError::InOutError(int code, const std::string& message, const std::string& reason)
+    : Error(message), code_(code), reason_(reason) {}
 
 InOutError InOutError::FromErrno(int err) {
   const int code = CodeOfErrno(err);
-  if (code != 0) return InOutError(code);
-  return InOutError(err, "I/O error " + std::to_string(err));
+  if (code != 0) return InOutError(code, InOutErrorMessage(code), SystemErrorReason(err));
+  return InOutError(err, "I/O error " + std::to_string(err), SystemErrorReason(err));
 }
 
-LoadError::LoadError(const std::string& file_name, int err)
-    : Error(InOutError::FromErrno(err).what()), file_name_(file_name) {}
+InOutError InOutError::Refused(const std::string& reason) { return InOutError(kRefused, reason, reason); }
+
+LoadError::LoadError(const std::string& file_name, int err) : LoadError(file_name, SystemErrorReason(err)) {}
+
+LoadError::LoadError(const std::string& file_name, const std::string& reason)
+    : Error(reason), file_name_(file_name) {}
 
 }  // namespace zestawnica

@@ -55,34 +55,50 @@ class ConvertError : public Error {
 // Code of an input/output error meaning that a file was written or closed
 // while it was not open.
 inline constexpr int kFileNotOpen = 103;
+// Code of an input/output error for a file the program refuses to write.
+inline constexpr int kRefused = 1000;
+
+// The reason a system call failed with errno err, in Polish, for a person
+// to read after a file's name: "nie ma takiego pliku ani folderu", ...
+std::string SystemErrorReason(int err);
 
 // An input/output error, with its code. The message follows the code:
 // 2 "File not found", 3 "Invalid filename", 4 "Too many open files",
 // 5 "File access denied", 100 "Read beyond end of file", 101 "Disk full",
-// 106 "Invalid numeric input", any other "I/O error <code>".
+// 106 "Invalid numeric input", any other "I/O error <code>". reason() says
+// the same in Polish, as the system's error words it where there is one.
 class InOutError : public Error {
  public:
   explicit InOutError(int code);
   int code() const { return code_; }
+  const std::string& reason() const { return reason_; }
 
   // The error for a failed system call, from its errno: missing files,
   // bad names, exhausted descriptors, refused access and full disks take
   // the codes 2, 3, 4, 5 and 101; any other errno e gives "I/O error e".
   static InOutError FromErrno(int err);
 
+  // A file the program itself refuses to write, for reason (Polish), which
+  // is also the message.
+  static InOutError Refused(const std::string& reason);
+
  private:
-  InOutError(int code, const std::string& message);
+  InOutError(int code, const std::string& message, const std::string& reason);
   int code_;
+  std::string reason_;
 };
 
 // The message of an input/output error code, as InOutError(code) carries it.
 std::string InOutErrorMessage(int code);
 
 // A file that could not be loaded. file_name() is the name as it was used;
-// what() is the reason, as the input/output error of its errno words it.
+// what() is the reason, in Polish.
 class LoadError : public Error {
  public:
+  // For the system's error err (SystemErrorReason).
   LoadError(const std::string& file_name, int err);
+  // For a reason of the program's own.
+  LoadError(const std::string& file_name, const std::string& reason);
   const std::string& file_name() const { return file_name_; }
 
  private:

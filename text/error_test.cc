@@ -24,6 +24,24 @@ TEST(InOutErrorTest, ErrnoMapsToTheMessagesUsersKnow) {
   }
 }
 
+// What a person reads after a file's name: the system's error in Polish,
+// also for an errno without a word of its own.
+TEST(InOutErrorTest, ReasonsArePolish) {
+  const std::pair<int, std::string> cases[] = {
+      {ENOENT, "nie ma takiego pliku ani folderu"},
+      {EISDIR, "to jest folder, nie plik"},
+      {EACCES, "brak uprawnień"},
+      {ENOSPC, "brak miejsca na dysku"},
+      {EFBIG, "plik byłby za duży"},
+      {ENETDOWN, "błąd systemu nr " + std::to_string(ENETDOWN)},
+  };
+  for (const auto& [err, reason] : cases) {
+    EXPECT_EQ(InOutError::FromErrno(err).reason(), reason) << "errno " << err;
+    EXPECT_STREQ(LoadError("plik", err).what(), reason.c_str()) << "errno " << err;
+  }
+  EXPECT_EQ(InOutError(kFileNotOpen).reason(), "plik nie jest otwarty");
+}
+
 TEST(InOutErrorTest, CodesGiveTheirMessages) {
   EXPECT_STREQ(InOutError(100).what(), "Read beyond end of file");
   EXPECT_STREQ(InOutError(106).what(), "Invalid numeric input");

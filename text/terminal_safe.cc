@@ -1,0 +1,86 @@
+#include "text/terminal_safe.h"
+
+#include <cstdint>
+
+namespace zestawnica {
+
+namespace {
+
+void AppendOctal(std::string& out, unsigned char byte) {
+  out += '\\';
+  out += static_cast<char>('0' + (byte >> 6));
+  out += static_cast<char>('0' + ((byte >> 3) & 7));
+  out += static_cast<char>('0' + (byte & 7));
+}
+
+// The length of the valid UTF-8 sequence at the start of text, or 0.
+size_t SequenceLength(std::string_view text) {
+  const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(0);
+  size_t length;
+  uint32_t code;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    code = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    code = lead & 0x0F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    code = lead & 0x07;
+  } else {
+    return 0;
+  }
+  if (text.size() < length) return 0;
+  for (size_t i = 1; i < length; ++i) {
+    if ((byte(i) & 0xC0) != 0x80) return 0;
+    code = code << 6 | (byte(i) & 0x3F);
+  }
+  const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
+  const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
+  const bool c1_control = code >= 0x80 && code <= 0x9F;
+  if (overlong || surrogate || code > 0x10FFFF || c1_control) return 0;
+  return length;
+}
+
+}  // namespace
+
+std::string TerminalSafe(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (size_t i = 0; i < utf8.size();) {
+    const unsigned char byte = static_cast<unsigned char>(utf8[i]);
+    if (byte >= 0x20 && byte < 0x7F) {
+      out += static_cast<char>(byte);
+      ++i;
+      continue;
+    }
+    if (byte >= 0x80) {
+      if (const size_t length = SequenceLength(utf8.substr(i)); length != 0) {
+        out.append(utf8.substr(i, length));
+        i += length;
+        continue;
+      }
+    }
+    switch (byte) {
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case 0x1B:
+        out += "\\e";
+        break;
+      default:
+        AppendOctal(out, byte);
+    }
+    ++i;
+  }
+  return out;
+}
+
+}  // namespace zestawnica

@@ -1,0 +1,21 @@
+// Outside text (names from files and from the command line) made safe to
+// show on a terminal: nothing in it can move the cursor, set a window's
+// title or start a line of its own.
+#ifndef ZESTAWNICA_TEXT_TERMINAL_SAFE_H_
+#define ZESTAWNICA_TEXT_TERMINAL_SAFE_H_
+
+#include <string>
+#include <string_view>
+
+namespace zestawnica {
+
+// utf8 with every byte that a terminal would not show as a character
+// written as an escape: "\n", "\r", "\t", "\e" for ESC... and "\ooo" in
+// octal for any other control byte (C0, DEL, the C1 controls' bytes) and
+// for a byte that is not part of valid UTF-8. Printable text, Polish
+// letters among it, stays as it is.
+std::string TerminalSafe(std::string_view utf8);
+
+}  // namespace zestawnica
+
+#endif  // ZESTAWNICA_TEXT_TERMINAL_SAFE_H_

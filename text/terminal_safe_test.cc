@@ -1,0 +1,23 @@
+#include "text/terminal_safe.h"
+
+#include <gtest/gtest.h>
+
+namespace zestawnica {
+namespace {
+
+TEST(TerminalSafeTest, OnlyWhatATerminalShowsAsTextPassesAsItIs) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"ZNAK_ŁĄKA żółć", "ZNAK_ŁĄKA żółć"},
+      {"Z\x1B]0;PWNED\x07\x1B[2J", "Z\\e]0;PWNED\\007\\e[2J"},
+      {"a\nzestawnica-cli: forged", "a\\nzestawnica-cli: forged"},
+      {"tab\there\r", "tab\\there\\r"},
+      {std::string("nul\0del\x7F", 8), "nul\\000del\\177"},
+      {"\xC2\x9B" "2J", "\\302\\2332J"},  // the C1 control CSI
+      {"\xFF\xC5", "\\377\\305"},          // not UTF-8, and cut short
+      {"\xE0\x80\x80", "\\340\\200\\200"},  // an overlong NUL
+  };
+  for (const auto& [text, shown] : cases) EXPECT_EQ(TerminalSafe(text), shown);
+}
+
+}  // namespace
+}  // namespace zestawnica
