@@ -24,13 +24,18 @@ namespace zestawnica {
 namespace {
 
 constexpr const char* kProgram = "zestawnica-cli";
-constexpr const char* kVersion = "zestawnica-cli 1.0.0";
+constexpr const char* kVersion =
+    "zestawnica-cli (zestawnica) 1.0.0\n"
+    "Copyright (C) 2026 Zestawnica\n"
+    "Licencja GPLv3+: GNU GPL w wersji 3 lub późniejszej <https://gnu.org/licenses/gpl.html>.\n"
+    "To jest wolne oprogramowanie: można je zmieniać i rozpowszechniać.\n"
+    "Nie ma ŻADNEJ GWARANCJI w granicach dopuszczonych przez prawo.\n";
 // What every message on the error stream begins with.
 constexpr const char* kMessagePrefix = "zestawnica-cli: ";
 
 constexpr const char* kHelp =
     "Użycie:\n"
-    "  zestawnica-cli [-d PLIK] [-p PLIK] [-o PLIK] [-f FORMAT] [-e KOD] [-q]\n"
+    "  zestawnica-cli [-d PLIK] [-p PLIK] [-o PLIK] [-f FORMAT] [-e KODOWANIE] [-q]\n"
     "                 (-a NAZWA)... | -A\n"
     "  zestawnica-cli [-d PLIK] [-p PLIK] -l\n"
     "\n"
@@ -38,30 +43,35 @@ constexpr const char* kHelp =
     "atrybutów, i zapisuje zestawienie do pliku.\n"
     "\n"
     "Opcje:\n"
-    "  -d, --parcels=PLIK     plik działek (domyślnie Dzialki.edz)\n"
-    "  -p, --points=PLIK      plik punktów (domyślnie Punkty.acs)\n"
-    "  -a, --attribute=NAZWA  zaznacza atrybut o tej nazwie (można powtarzać);\n"
-    "                         nazwy porównuje jak klucze, bez względu na\n"
-    "                         wielkość liter\n"
+    "  -d, --parcels=PLIK     plik działek (domyślnie Dzialki.edz); \"-\" czyta\n"
+    "                         standardowe wejście\n"
+    "  -p, --points=PLIK      plik punktów (domyślnie Punkty.acs); \"-\" czyta\n"
+    "                         standardowe wejście (nie oba pliki naraz)\n"
+    "  -a, --attribute=NAZWA  zaznacza atrybut o tej nazwie (można powtarzać):\n"
+    "                         pierwszy o dokładnie tej nazwie, a gdy takiego\n"
+    "                         nie ma, pierwszy, którego nazwa różni się tylko\n"
+    "                         wielkością liter (zrd zaznacza ZRD)\n"
     "  -A, --all-attributes   zaznacza wszystkie atrybuty kodowane\n"
-    "  -l, --list             wypisuje atrybuty: pozycję, nazwę, rodzaj, liczbę\n"
-    "                         kodów\n"
+    "  -l, --list             wypisuje atrybuty na standardowe wyjście: pozycję,\n"
+    "                         nazwę, rodzaj, liczbę kodów; bez -a, -A, -o, -f\n"
+    "                         i -e\n"
     "  -o, --output=PLIK      plik wyniku (domyślnie wkz_zestawnica.txt);\n"
     "                         \"-\" wypisuje wynik na standardowe wyjście;\n"
-    "                         plik zastępuje dopiero gotowym wynikiem,\n"
-    "                         dowiązanie symboliczne prowadzi do swojego celu,\n"
-    "                         a urządzenie, kolejkę FIFO i gniazdo zapisuje\n"
-    "                         wprost\n"
+    "                         plik zastępuje dopiero gotowym wynikiem;\n"
+    "                         urządzenie znakowe, kolejkę FIFO i gniazdo\n"
+    "                         zapisuje wprost, a dysku (urządzenia blokowego)\n"
+    "                         nie zapisuje\n"
     "  -f, --format=FORMAT    text (domyślnie): zestawienie w tabelach tekstowych;\n"
     "                         csv: jedna tabela dla arkuszy kalkulacyjnych,\n"
     "                         pola rozdzielone \";\", nagłówek\n"
     "                         atrybut;obręb;kod;opis;liczba\n"
-    "  -e, --encoding=KOD     kodowanie wyniku: cp1250 albo utf-8; domyślnie\n"
+    "  -e, --encoding=KODOWANIE\n"
+    "                         kodowanie wyniku: cp1250 albo utf-8; domyślnie\n"
     "                         cp1250 (bajty formatu zestawienia), a utf-8,\n"
     "                         gdy wynik idzie na terminal, i dla csv (csv\n"
     "                         w utf-8 zaczyna się znacznikiem BOM)\n"
-    "  -q, --quiet            bez wiersza postępu (na terminalu) i bez\n"
-    "                         komunikatu o zapisaniu wyniku\n"
+    "  -q, --quiet            wypisuje tylko błędy: bez wiersza postępu\n"
+    "                         i bez komunikatów o wyniku\n"
     "  -h, --help             wypisuje ten opis\n"
     "  -V, --version          wypisuje wersję programu\n"
     "\n"
@@ -85,6 +95,8 @@ struct Options {
   std::string parcels = "Dzialki.edz";
   std::string points = "Punkty.acs";
   std::string output = std::string(kReportName);
+  bool output_given = false;
+  bool format_given = false;
   std::vector<std::string> attributes;
   bool all_attributes = false;
   bool list = false;
@@ -195,7 +207,20 @@ constexpr option kLongOptions[] = {
 // it was reading, and optopt the option's letter (0 for a long option it
 // could not tell).
 UsageError RefusedOption(const std::string& word, int letter) {
-  if (letter == 0) return UsageError("nieznana lub niejednoznaczna opcja " + TerminalSafe(word) + ".");
+  if (letter == 0) {
+    // A long option that no name, or more than one, begins with.
+    const std::string given = word.substr(0, word.find('='));
+    std::string candidates;
+    for (const option* known = kLongOptions; known->name != nullptr; ++known) {
+      if (given.size() > 2 && std::string_view(known->name).starts_with(given.substr(2))) {
+        candidates += (candidates.empty() ? " " : ", ") + std::string("--") + known->name;
+      }
+    }
+    if (candidates.find(',') != std::string::npos) {
+      return UsageError("niejednoznaczna opcja " + TerminalSafe(given) + "; pasuje do:" + candidates + ".");
+    }
+    return UsageError("nieznana opcja " + TerminalSafe(given) + ".");
+  }
   // A known letter is refused only for a value given to a long option that
   // takes none.
   if (letter != ':' && std::strchr(kShortOptions, letter) != nullptr) {
@@ -217,7 +242,9 @@ ReportFormat FormatNamed(const std::string& name) {
 // The encoding that --encoding names, letter case ignored.
 ReportEncoding EncodingNamed(const std::string& name) {
   if (::strcasecmp(name.c_str(), "cp1250") == 0) return ReportEncoding::kCp1250;
-  if (::strcasecmp(name.c_str(), "utf-8") == 0) return ReportEncoding::kUtf8;
+  if (::strcasecmp(name.c_str(), "utf-8") == 0 || ::strcasecmp(name.c_str(), "utf8") == 0) {
+    return ReportEncoding::kUtf8;
+  }
   throw UsageError("nieznane kodowanie " + TerminalSafe(name) + ": można podać cp1250 albo utf-8.");
 }
 
@@ -252,9 +279,11 @@ Options ParseOptions(const std::vector<std::string>& args) {
         // An empty name would be no file at all (and not standard output).
         if (*optarg == '\0') throw UsageError("pusta nazwa pliku wyniku; standardowe wyjście to \"-\".");
         options.output = optarg;
+        options.output_given = true;
         break;
       case 'f':
         options.format = FormatNamed(optarg);
+        options.format_given = true;
         break;
       case 'e':
         options.encoding = EncodingNamed(optarg);
@@ -285,8 +314,12 @@ Options ParseOptions(const std::vector<std::string>& args) {
   if (optind < argc) throw UsageError("nieoczekiwany argument: " + TerminalSafe(argv[optind]) + ".");
   if (options.help || options.version) return options;
   const bool ticks = !options.attributes.empty() || options.all_attributes;
-  if (options.list && ticks) {
-    throw UsageError("--list nie łączy się z --attribute ani z --all-attributes.");
+  if (options.list && (ticks || options.output_given || options.format_given || options.encoding)) {
+    throw UsageError("--list wypisuje atrybuty na standardowe wyjście i nie łączy się z opcjami "
+                     "--attribute, --all-attributes, --output, --format ani --encoding.");
+  }
+  if (options.parcels == "-" && options.points == "-") {
+    throw UsageError("tylko jeden z plików można czytać ze standardowego wejścia (\"-\").");
   }
   if (!options.list && !ticks) {
     throw UsageError("nie podano atrybutu: użyj --attribute NAZWA lub --all-attributes.");
@@ -313,34 +346,42 @@ std::string TickableNames(const Catalogue& catalogue) {
     const AttributeEntry& entry = catalogue.entry(position);
     if (entry.enabled) names += "\n  " + TerminalSafe(Cp1250ToUtf8(entry.name));
   }
-  return names.empty() ? " brak." : ":" + names;
+  return names;
 }
 
-// Ticks the entries that options name, a name ticking every coded entry
-// whose name the keys' collation calls equal to it (letter case ignored);
-// throws UsageError for a name that is no coded attribute's.
+// The position of the attribute that name (UTF-8) names: the first whose
+// name is name's bytes exactly, or else the first whose name equals it as
+// a key (Polish collation, letter case ignored); -1 when there is none.
+int32_t AttributeNamed(const Catalogue& catalogue, const std::string& name) {
+  const std::optional<std::string> bytes = Utf8ToCp1250(name);
+  if (!bytes) return -1;
+  for (int32_t position = 0; position < catalogue.Count(); ++position) {
+    if (catalogue.entry(position).name == *bytes) return position;
+  }
+  const std::string key = SortKey(*bytes);
+  for (int32_t position = 0; position < catalogue.Count(); ++position) {
+    if (SortKey(catalogue.entry(position).name) == key) return position;
+  }
+  return -1;
+}
+
+// Ticks the entries that options name, one attribute a name
+// (AttributeNamed); throws UsageError for a name that finds no coded
+// attribute.
 void TickAttributes(const Options& options, Catalogue& catalogue) {
   for (int32_t position = 0; position < catalogue.Count(); ++position) {
     AttributeEntry& entry = catalogue.entry(position);
     entry.ticked = options.all_attributes && entry.enabled;
   }
   for (const std::string& name : options.attributes) {
-    const std::optional<std::string> bytes = Utf8ToCp1250(name);
-    bool found = false;
-    if (bytes) {
-      const std::string key = SortKey(*bytes);
-      for (int32_t position = 0; position < catalogue.Count(); ++position) {
-        AttributeEntry& entry = catalogue.entry(position);
-        if (entry.enabled && SortKey(entry.name) == key) {
-          entry.ticked = true;
-          found = true;
-        }
-      }
+    const int32_t position = AttributeNamed(catalogue, name);
+    if (position < 0 || !catalogue.entry(position).enabled) {
+      const std::string names = TickableNames(catalogue);
+      throw UsageError("\"" + TerminalSafe(name) + "\" nie jest atrybutem kodowanym. " +
+                       (names.empty() ? std::string("Plik punktów nie ma żadnego atrybutu kodowanego.")
+                                      : "Można zaznaczyć:" + names));
     }
-    if (!found) {
-      throw UsageError("\"" + TerminalSafe(name) + "\" nie jest atrybutem kodowanym. Można zaznaczyć" +
-                       TickableNames(catalogue));
-    }
+    catalogue.entry(position).ticked = true;
   }
 }
 
@@ -381,7 +422,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
       return Finished(out, err);
     }
     if (options.version) {
-      out << kVersion << "\n";
+      out << kVersion;
       return Finished(out, err);
     }
     const bool to_stdout = options.output == "-";
@@ -396,6 +437,10 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
       return Finished(out, err);
     }
     TickAttributes(options, data.catalogue);
+    if (options.all_attributes && TickableNames(data.catalogue).empty()) {
+      err << kMessagePrefix << TerminalSafe(options.points) << ": nie ma żadnego atrybutu kodowanego do zliczenia\n";
+      return kExitFailure;
+    }
     // Spreadsheets and terminals read UTF-8; anywhere else the text report
     // keeps its own bytes.
     const bool utf8 = options.format == ReportFormat::kCsv || report_on_terminal;
@@ -405,7 +450,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     front_end.SetPhase("liczenie");
     try {
       const size_t diagnostic_lines = RunStatistics(data, front_end, target);
-      if (options.format == ReportFormat::kCsv) {
+      if (options.format == ReportFormat::kCsv && !options.quiet) {
         err << kMessagePrefix << "wierszy diagnostycznych raportu tekstowego (rekordy bez działki lub z "
             << "błędną wartością): " << diagnostic_lines << "\n";
       }

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <pty.h>
 #include <spawn.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -122,6 +123,9 @@ TEST_F(CliTest, OptionForms) {
   };
   const std::string written = "zestawnica-cli: Wynik zapisałem do pliku " + out + "\n";
   const std::string usage = "\nzestawnica-cli: opis opcji: zestawnica-cli --help\n";
+  const std::string list_alone =
+      "zestawnica-cli: --list wypisuje atrybuty na standardowe wyjście i nie łączy się z opcjami --attribute, "
+      "--all-attributes, --output, --format ani --encoding." + usage;
   const Case cases[] = {
       {{"-d", parcels, "-p", points, "-a", "ZNAK", "-o", out}, 0, written},
       {{"--parcels=" + parcels, "--points=" + points, "--attribute=ZNAK", "--output=" + out}, 0, written},
@@ -132,15 +136,21 @@ TEST_F(CliTest, OptionForms) {
       // Options after an operand are still options; the operand is refused.
       {{"-A", "stray", "-o", out}, 2, "zestawnica-cli: nieoczekiwany argument: stray." + usage},
       {{"-A", "-o", out, "--", "-d"}, 2, "zestawnica-cli: nieoczekiwany argument: -d." + usage},
-      {{"--p", parcels, "-A"}, 2, "zestawnica-cli: nieznana lub niejednoznaczna opcja --p." + usage},
-      {{"--bogus", "-A"}, 2, "zestawnica-cli: nieznana lub niejednoznaczna opcja --bogus." + usage},
+      {{"--p", parcels, "-A"}, 2, "zestawnica-cli: niejednoznaczna opcja --p; pasuje do: --parcels, --points." + usage},
+      {{"--a=X"}, 2, "zestawnica-cli: niejednoznaczna opcja --a; pasuje do: --attribute, --all-attributes." + usage},
+      {{"--bogus", "-A"}, 2, "zestawnica-cli: nieznana opcja --bogus." + usage},
       {{"-A", "-z"}, 2, "zestawnica-cli: nieznana opcja -z." + usage},
       {{"--list=yes"}, 2, "zestawnica-cli: opcja --list nie przyjmuje wartości." + usage},
       {{"-A", "-o"}, 2, "zestawnica-cli: opcja -o wymaga wartości." + usage},
       {{"-A", "--output"}, 2, "zestawnica-cli: opcja --output wymaga wartości." + usage},
-      {{"--list", "--attribute", "ZNAK"}, 2,
-       "zestawnica-cli: --list nie łączy się z --attribute ani z --all-attributes." + usage},
-      {{"-l", "-A"}, 2, "zestawnica-cli: --list nie łączy się z --attribute ani z --all-attributes." + usage},
+      {{"--list", "--attribute", "ZNAK"}, 2, list_alone},
+      {{"-l", "-A"}, 2, list_alone},
+      {{"-l", "-o", out}, 2, list_alone},
+      {{"-l", "-f", "csv"}, 2, list_alone},
+      {{"-l", "-e", "utf8"}, 2, list_alone},
+      {{"-d", "-", "-p", "-", "-A"}, 2,
+       "zestawnica-cli: tylko jeden z plików można czytać ze standardowego wejścia (\"-\")." + usage},
+      {{"-d", parcels, "-p", points, "-a", "ZNAK", "-o", out, "-e", "UTF8", "-q"}, 0, ""},
   };
   for (const Case& c : cases) {
     std::string shown;
@@ -150,7 +160,7 @@ TEST_F(CliTest, OptionForms) {
     const Outcome outcome = Run(c.args);
     EXPECT_EQ(outcome.status, c.status);
     EXPECT_EQ(outcome.err, c.err);
-    if (c.status == 0) {
+    if (c.status == 0 && c.args.back() != "-q") {
       EXPECT_EQ(testing::ReadWholeFile(out),
                 testing::ReadWholeFile(testing::Fixture("report_example/wkz_zestawnica.txt")));
     }
@@ -175,6 +185,46 @@ TEST_F(CliTest, AttributeNamesCompareAsKeys) {
   EXPECT_NE(unaccented.err.find("\"znak_laka\" nie jest atrybutem kodowanym. Można zaznaczyć:\n  ZNAK_ŁĄKA\n"),
             std::string::npos)
       << unaccented.err;
+}
+
+// A name ticks one attribute: the first of exactly that name, and only
+// when there is none, the first that equals it as a key; the attribute so
+// found must be coded. Each line of the table is a catalogue, the name
+// given, and the names of the blocks the report holds ("" for a usage
+// error).
+TEST_F(CliTest, ANameTicksOneAttribute) {
+  struct Case {
+    std::string catalogue;
+    std::string codes;
+    std::string name;
+    std::vector<std::string> blocks;
+  };
+  const Case cases[] = {
+      {"znak,,5,\r\nZNAK,,5,\r\n", "ZNAK,1,a,\r\n", "ZNAK", {"ZNAK"}},
+      {"znak,,5,\r\nZNAK,,5,\r\n", "ZNAK,1,a,\r\n", "znak", {"znak"}},
+      {"znak,,5,\r\nZNAK,,5,\r\n", "ZNAK,1,a,\r\n", "Znak", {"znak"}},
+      {"X,,5,\r\nX,,1,\r\n", "X,1,a,\r\n", "X", {"X"}},
+      {"X,,1,\r\nX,,5,\r\n", "X,1,a,\r\n", "X", {}},  // the first X is not coded
+      {"X,,1,\r\nx,,5,\r\n", "x,1,a,\r\n", "x", {"x"}},
+      {"X,,1,\r\nx,,5,\r\n", "x,1,a,\r\n", "X", {}},  // X itself is not coded
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.catalogue + " -a " + c.name);
+    testing::WriteWholeFile(dir.File("Punkty.acs"), c.catalogue + "**\r\n" + c.codes + "****\r\n");
+    const Outcome outcome = Run(With({"-a", c.name}));
+    EXPECT_EQ(outcome.status, c.blocks.empty() ? kExitUsage : kExitSuccess) << outcome.err;
+    if (c.blocks.empty()) continue;
+    // A block's name is the line behind a single empty line.
+    std::istringstream report(testing::ReadWholeFile(dir.File("out.txt")));
+    std::vector<std::string> blocks;
+    std::string before = "-";
+    for (std::string line; std::getline(report, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (before.empty() && !line.empty() && line[0] != '|') blocks.push_back(line);
+      before = line;
+    }
+    EXPECT_EQ(blocks, c.blocks);
+  }
 }
 
 // An error in the parcels file names the file and the line, in either part
@@ -327,7 +377,7 @@ TEST_F(CliTest, CsvHoldsTheTextTables) {
       testing::WriteWholeFile(dir.File(name), testing::ReadWholeFile(testing::Fixture(fixture + "/" + name)));
     }
     const std::string text = testing::ReadWholeFile(testing::Fixture(fixture + "/wkz_zestawnica.txt"));
-    const Outcome cp1250 = Run(With({"-A", "--format=csv", "-e", "cp1250", "-q"}));
+    const Outcome cp1250 = Run(With({"-A", "--format=csv", "-e", "cp1250"}));
     ASSERT_EQ(cp1250.status, 0) << cp1250.err;
     const std::string table = testing::ReadWholeFile(dir.File("out.txt"));
     EXPECT_EQ(CrLfLines(table), RowsOfTheTextTables(text));
@@ -335,10 +385,13 @@ TEST_F(CliTest, CsvHoldsTheTextTables) {
     // The diagnostic lines are those before the first block's empty line.
     const std::vector<std::string> text_lines = CrLfLines(text);
     const auto diagnostic_lines = std::find(text_lines.begin(), text_lines.end(), "") - text_lines.begin();
-    EXPECT_EQ(cp1250.err, "zestawnica-cli: wierszy diagnostycznych raportu tekstowego (rekordy bez działki lub z "
-                          "błędną wartością): " + std::to_string(diagnostic_lines) + "\n");
+    EXPECT_EQ(cp1250.err, "zestawnica-cli: Wynik zapisałem do pliku " + dir.File("out.txt") +
+                              "\nzestawnica-cli: wierszy diagnostycznych raportu tekstowego (rekordy bez działki "
+                              "lub z błędną wartością): " + std::to_string(diagnostic_lines) + "\n");
 
-    ASSERT_EQ(Run(With({"-A", "-f", "csv"})).status, 0);
+    const Outcome quiet = Run(With({"-A", "-f", "csv", "-q"}));
+    ASSERT_EQ(quiet.status, 0);
+    EXPECT_EQ(quiet.err, "") << "quiet but for errors";
     EXPECT_EQ(testing::ReadWholeFile(dir.File("out.txt")), "\xEF\xBB\xBF" + Cp1250ToUtf8(table));
   }
   EXPECT_EQ(Run(With({"-A", "-f", "xml"})).status, kExitUsage);
@@ -385,8 +438,11 @@ TEST_F(CliTest, HelpAndVersion) {
     EXPECT_NE(help.find(part), std::string::npos) << part;
   }
   EXPECT_EQ(Run({"-h"}).out, help);
-  EXPECT_EQ(Run({"-V"}).out, "zestawnica-cli 1.0.0\n");
-  EXPECT_EQ(Run({"--version"}).out, "zestawnica-cli 1.0.0\n");
+  const std::string version = Run({"--version"}).out;
+  EXPECT_TRUE(version.starts_with("zestawnica-cli (zestawnica) 1.0.0\nCopyright (C) ")) << version;
+  EXPECT_NE(version.find("GNU GPL w wersji 3 lub późniejszej"), std::string::npos);
+  EXPECT_NE(version.find("GWARANCJI"), std::string::npos);
+  EXPECT_EQ(Run({"-V"}).out, version);
 }
 
 // Runs the real program with arguments in the test's folder, through the
@@ -514,6 +570,57 @@ TEST_F(CliTest, ClosedPipeEndsQuietly) {
   EXPECT_STREQ(out, "no such po");
   EXPECT_EQ(testing::ReadWholeFile(dir.File("status.txt")), "141\n") << "ended by SIGPIPE";
   EXPECT_EQ(testing::ReadWholeFile(dir.File("err.txt")), "");
+}
+
+// The real program, ended by SIGINT, SIGTERM or SIGHUP while it writes a
+// report, leaves the earlier report as it was and nothing beside it, and
+// ends as the signal ends a program.
+TEST_F(CliTest, EndingSignalsLeaveNothingBehind) {
+  std::string points = "NR,,1,\r\nZNAK,,5,\r\n**\r\n****\r\n";
+  for (int i = 0; i < 300000; ++i) points += "no such point " + std::to_string(i) + "\r\n";
+  testing::WriteWholeFile(dir.File("Punkty.acs"), points);
+  testing::WriteWholeFile(dir.File("out.txt"), "earlier");
+  const std::vector<std::string> before = {"Dzialki.edz", "Punkty.acs", "out.txt"};
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    // The program is stopped the moment its temporary file appears, so
+    // that the signal is sure to come while the report is written.
+    const int watch = ::inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, dir.path().c_str(), IN_CREATE), 0);
+    std::vector<std::string> words = {ZESTAWNICA_CLI, "-A", "-q", "-o", "out.txt"};
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawn_file_actions_addchdir_np(&actions, dir.path().c_str());
+    pid_t pid;
+    ASSERT_EQ(::posix_spawn(&pid, ZESTAWNICA_CLI, &actions, nullptr, argv.data(), environ), 0);
+    ::posix_spawn_file_actions_destroy(&actions);
+    bool stopped = false;
+    alignas(inotify_event) char events[4096];
+    while (!stopped) {
+      const ssize_t got = ::read(watch, events, sizeof events);
+      ASSERT_GT(got, 0);
+      for (ssize_t at = 0; at < got;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+        if (std::string_view(event->name).starts_with("out.txt.")) stopped = ::kill(pid, SIGSTOP) == 0;
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+      }
+    }
+    ::close(watch);
+    ASSERT_EQ(::kill(pid, signal), 0);
+    ASSERT_EQ(::kill(pid, SIGCONT), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+    std::vector<std::string> left;
+    for (const auto& item : std::filesystem::directory_iterator(dir.path())) left.push_back(item.path().filename());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, before);
+    EXPECT_EQ(testing::ReadWholeFile(dir.File("out.txt")), "earlier");
+  }
 }
 
 }  // namespace

@@ -141,11 +141,16 @@ TEST_F(HostileInputsTest, EmptyFiles) {
   Write("Punkty.acs", "");
   const Outcome named = Run();
   EXPECT_EQ(named.status, kExitUsage);
-  EXPECT_NE(named.err.find("\"ZNAK\" nie jest atrybutem kodowanym. Można zaznaczyć brak."), std::string::npos)
+  EXPECT_NE(named.err.find("\"ZNAK\" nie jest atrybutem kodowanym. Plik punktów nie ma żadnego atrybutu "
+                           "kodowanego."),
+            std::string::npos)
       << named.err;
   ExpectNothingLost();
-  EXPECT_EQ(Run({"--all-attributes"}).status, 0);
-  EXPECT_EQ(Report(), "");
+  // Nothing to count is no report, however empty.
+  const Outcome all = Run({"--all-attributes"});
+  EXPECT_EQ(all.status, kExitFailure);
+  EXPECT_EQ(all.err, "zestawnica-cli: " + dir.File("Punkty.acs") + ": nie ma żadnego atrybutu kodowanego do zliczenia\n");
+  ExpectNothingLost();
 }
 
 TEST_F(HostileInputsTest, RandomBytesGiveAReportOrAnError) {

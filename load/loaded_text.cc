@@ -26,7 +26,8 @@ constexpr size_t kGuessedSize = 65536;
 }  // namespace
 
 OpenedFile::OpenedFile(const std::string& file_name) : name_(file_name) {
-  fd_ = ::open(file_name.c_str(), O_RDONLY | O_CLOEXEC);
+  fd_ = file_name == kStandardInputName ? ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0)
+                                        : ::open(file_name.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd_ < 0) throw LoadError(file_name, errno);
   struct stat info;
   int err = 0;

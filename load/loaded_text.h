@@ -19,7 +19,11 @@ namespace zestawnica {
 // may not be read fails.
 class OpenedFile {
  public:
-  // Opens file_name for reading (for a FIFO, this waits for a writer).
+  // The name that stands for standard input, as for any command-line tool.
+  static constexpr std::string_view kStandardInputName = "-";
+
+  // Opens file_name for reading (for a FIFO, this waits for a writer);
+  // kStandardInputName reads standard input.
   // Throws LoadError, with the operating system's reason, when it cannot
   // be opened or is a folder.
   explicit OpenedFile(const std::string& file_name);

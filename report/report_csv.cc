@@ -3,9 +3,19 @@
 #include <utility>
 #include <vector>
 
-#include "text/text.h"
 
 namespace zestawnica {
+
+namespace {
+
+// A key without the blanks put in front of it to reach the key's width; a
+// blank behind it is part of the key.
+std::string_view Unpadded(std::string_view key) {
+  const size_t start = key.find_first_not_of(' ');
+  return start == std::string_view::npos ? std::string_view() : key.substr(start);
+}
+
+}  // namespace
 
 std::string CsvField(std::string_view field) {
   if (field.find_first_of(";\"\r\n") == std::string_view::npos) return std::string(field);
@@ -32,10 +42,10 @@ void WriteCsvReport(const Catalogue& catalogue, const DistrictIndex& districts, 
     };
     std::vector<Code> codes;
     entry.dictionary->ForEachNumberedInOrder([&](std::string_view key, int32_t number, const std::string& description) {
-      codes.push_back({CsvField(Trim(key)), CsvField(description), number});
+      codes.push_back({CsvField(Unpadded(key)), CsvField(description), number});
     });
     districts.ForEachInOrder([&](std::string_view key, int32_t district) {
-      const std::string district_field = CsvField(Trim(key));
+      const std::string district_field = CsvField(Unpadded(key));
       for (const Code& code : codes) {
         report.WriteLine({name, ";", district_field, ";", code.key, ";", code.description, ";",
                           std::to_string(result.Count(ticked, code.number, district))});

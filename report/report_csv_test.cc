@@ -63,6 +63,17 @@ TEST_F(CsvReportTest, RowsInTheTextReportsOrder) {
   EXPECT_EQ(Write(ReportEncoding::kUtf8, false), Cp1250ToUtf8(expected));
 }
 
+// A blank behind a key is part of it: "7" and "7 " stay two districts,
+// "4" and "4 " two codes.
+TEST_F(CsvReportTest, TrailingBlanksOfKeysStay) {
+  districts.Add("   7", 0);
+  districts.Add("  7 ", 1);
+  testing::AddTickedEntry(catalogue, result, "Z", {{"         4", "a"}, {"        4 ", "b"}}, {1, 2, 3, 4});
+  EXPECT_EQ(Write(ReportEncoding::kCp1250, false),
+            "atrybut;obr\xEA" "b;kod;opis;liczba\r\n"
+            "Z;7;4;a;1\r\nZ;7;4 ;b;3\r\nZ;7 ;4;a;2\r\nZ;7 ;4 ;b;4\r\n");
+}
+
 TEST_F(CsvReportTest, NothingTickedIsTheHeaderAlone) {
   EXPECT_EQ(Write(ReportEncoding::kUtf8, true), "\xEF\xBB\xBF" "atrybut;obręb;kod;opis;liczba\r\n");
 }

@@ -17,6 +17,7 @@
 #include <ctime>
 
 #include "text/cp1250.h"
+#include "report/unfinished_report.h"
 #include "text/error.h"
 
 namespace zestawnica {
@@ -27,7 +28,7 @@ constexpr size_t kBufferSize = 1 << 16;
 // Links followed before a chain counts as a loop, as the system counts.
 constexpr int kMostLinks = 40;
 // The longest name a folder entry may have.
-constexpr size_t kLongestName = 255;
+constexpr size_t kLongestName = NAME_MAX;
 // What the temporary file's name adds to the report's.
 constexpr std::string_view kTempSuffix = ".XXXXXX";
 
@@ -139,6 +140,7 @@ ReportFile::~ReportFile() { Abandon(); }
 void ReportFile::Abandon() {
   if (fd_ >= 0 && owns_fd_) ::close(fd_);
   if (folder_fd_ >= 0) {
+    WithdrawUnfinishedReport();
     if (fd_ >= 0) ::unlinkat(folder_fd_, temp_name_.c_str(), 0);
     RemoveCreated();
     ::close(folder_fd_);
@@ -216,6 +218,7 @@ void ReportFile::StartInPlace(int fd) {
 }
 
 void ReportFile::OpenReplacing(const std::string& path, bool existed) {
+  const EndingSignalsHeld held;
   // The open any program would make to write the report: the system
   // follows links only where it lets anyone follow them, refuses another
   // user's file in a shared sticky folder, and checks the permissions.
@@ -263,6 +266,7 @@ void ReportFile::OpenReplacing(const std::string& path, bool existed) {
   if (fd < 0) Fail(errno);
   fd_ = fd;
   owns_fd_ = true;
+  PublishUnfinishedReport(folder_fd_, temp_name_, created_ ? name_ : std::string(), device_, inode_);
   if (carry_mode && ::fchmod(fd, info.st_mode & 0777) != 0) Fail(errno);
   buffer_.reserve(kBufferSize);
 }
@@ -326,6 +330,7 @@ void ReportFile::Close() {
     throw InOutError::FromErrno(err);
   }
   if (folder_fd_ >= 0) {
+    const EndingSignalsHeld held;
     if (::renameat(folder_fd_, temp_name_.c_str(), folder_fd_, name_.c_str()) != 0) {
       const int err = errno;
       ::unlinkat(folder_fd_, temp_name_.c_str(), 0);
@@ -333,6 +338,7 @@ void ReportFile::Close() {
       throw InOutError::FromErrno(err);
     }
     created_ = false;
+    WithdrawUnfinishedReport();
     ::close(folder_fd_);
     folder_fd_ = -1;
   }

@@ -163,6 +163,19 @@ std::string WriteNewReport(const std::string& path) {
   }
 }
 
+// A name as long as a folder allows leaves the temporary file no room for
+// its suffix: the temporary name is cut short instead.
+TEST(ReportFileTest, NamesUpToTheSystemsLimit) {
+  testing::TempDir dir;
+  for (const size_t length : {248, 249, 255}) {
+    const std::string name(length, 'r');
+    EXPECT_EQ(WriteNewReport(dir.File(name)), "") << length;
+    EXPECT_EQ(testing::ReadWholeFile(dir.File(name)), "new\r\n");
+    fs::remove(dir.File(name));
+  }
+  EXPECT_TRUE(Names(dir.path()).empty());
+}
+
 // Each kind of path that names a file: what the folder holds after the
 // report was written there (or was refused, having changed nothing).
 TEST(ReportFileTest, PathsThatNameFilesLinksAndFolders) {
