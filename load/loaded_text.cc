@@ -11,6 +11,7 @@
 #include <ctime>
 #include <new>
 
+#include "platform/large_pages.h"
 #include "text/error.h"
 
 namespace zestawnica {
@@ -46,10 +47,10 @@ OpenedFile::OpenedFile(const std::string& file_name) : name_(file_name) {
 
 OpenedFile::~OpenedFile() { ::close(fd_); }
 
-LoadedText::~LoadedText() { std::free(buffer_); }
+LoadedText::~LoadedText() { Clear(); }
 
 void LoadedText::Clear() {
-  std::free(buffer_);
+  if (buffer_ != nullptr) FreeLarge(buffer_, capacity_ + kReadableFromLine);
   buffer_ = nullptr;
   size_ = 0;
   capacity_ = 0;
@@ -57,12 +58,10 @@ void LoadedText::Clear() {
 
 void LoadedText::Reserve(size_t capacity) {
   if (capacity <= capacity_ && buffer_ != nullptr) return;
-  // The heap's own pages: buffers advised to take huge pages made the
-  // kernel compact memory on their first touch, a cost that swung from
-  // run to run by more than the reading itself.
-  void* grown = std::realloc(buffer_, capacity + kReadableFromLine);
-  if (grown == nullptr) throw std::bad_alloc();
-  buffer_ = static_cast<char*>(grown);
+  char* const grown = static_cast<char*>(AllocateFilled(capacity + kReadableFromLine));
+  if (size_ > 0) std::memcpy(grown, buffer_, size_);
+  if (buffer_ != nullptr) FreeLarge(buffer_, capacity_ + kReadableFromLine);
+  buffer_ = grown;
   capacity_ = capacity;
 }
 
