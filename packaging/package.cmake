@@ -22,14 +22,10 @@ add_custom_command(OUTPUT ${package_build}/zestawnica.1.gz
   COMMAND ${CMAKE_COMMAND} -E make_directory ${package_build}
   COMMAND ${GZIP} -9nc ${package_source}/zestawnica.1 > ${package_build}/zestawnica.1.gz
   DEPENDS ${package_source}/zestawnica.1)
-# The command-line tool's manual is made from its --help (CMakeLists.txt).
-if(NOT HELP2MAN)
-  message(FATAL_ERROR "help2man is needed for the package's manual page of zestawnica-cli")
-endif()
 add_custom_command(OUTPUT ${package_build}/zestawnica-cli.1.gz
   COMMAND ${CMAKE_COMMAND} -E make_directory ${package_build}
-  COMMAND ${GZIP} -9nc ${CMAKE_BINARY_DIR}/zestawnica-cli.1 > ${package_build}/zestawnica-cli.1.gz
-  DEPENDS ${CMAKE_BINARY_DIR}/zestawnica-cli.1)
+  COMMAND ${GZIP} -9nc ${package_source}/zestawnica-cli.1 > ${package_build}/zestawnica-cli.1.gz
+  DEPENDS ${package_source}/zestawnica-cli.1)
 add_custom_target(package_files ALL
   DEPENDS ${package_build}/zestawnica.png ${package_build}/changelog.gz ${package_build}/zestawnica.1.gz
           ${package_build}/zestawnica-cli.1.gz)
@@ -47,7 +43,7 @@ set(CPACK_PACKAGE_NAME zestawnica)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_PACKAGE_CONTACT "zestawnica developers <zestawnica@users.noreply.github.com>")
+set(CPACK_PACKAGE_CONTACT "Zestawnica <zestawnica@users.noreply.github.com>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "statistics of boundary point codes by district")
 set(CPACK_PACKAGE_DESCRIPTION "Zestawnica reads a land register's parcels file and points file,
 counts for each chosen attribute how many boundary point records carry
