@@ -479,6 +479,24 @@ TEST_F(CliTest, FullStandardOutputFails) {
   }
 }
 
+// "-" reads either input from standard input, a file or a pipe.
+TEST_F(CliTest, StandardInputAsEitherFile) {
+  const std::string report = testing::ReadWholeFile(testing::Fixture("report_example/wkz_zestawnica.txt"));
+  for (const char* arguments : {"-d - -A -o - < Dzialki.edz", "-p - -A -o - < Punkty.acs"}) {
+    SCOPED_TRACE(arguments);
+    EXPECT_EQ(RunProgram(dir, arguments), std::make_pair(0, report));
+  }
+  const std::string command =
+      "cd '" + dir.path().string() + "' && cat Punkty.acs | " + ZESTAWNICA_CLI + " -A -p - -o -";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string out;
+  char buffer[4096];
+  for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, got);
+  EXPECT_EQ(::pclose(pipe), 0);
+  EXPECT_EQ(out, report);
+}
+
 // The real program names the parcels file as it was given.
 TEST_F(CliTest, ErrorNamesTheFileAsGiven) {
   testing::WriteWholeFile(dir.File("Dzialki.edz"), "12-1\nx\ncztery\n");
