@@ -10,7 +10,6 @@
 #include <QIcon>
 #include <QLabel>
 #include <QMessageBox>
-#include <QMimeData>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
@@ -23,6 +22,7 @@
 
 #include <algorithm>
 #include <new>
+#include <optional>
 
 #include "app/application.h"
 #include "app/check_list_box.h"

@@ -36,8 +36,9 @@ class MainWindow : public QWidget, public FrontEnd {
 
  public:
   // A window over data, which must outlive it; program_path is the full
-  // name of the program file. settings is where an installed program keeps
-  // the two files last read, and starts with them; an installed program
+  // name of the program file. settings, which must outlive the window too,
+  // is where an installed program keeps the two files last read, and
+  // starts with them; an installed program
   // writes no report into its own folder, which belongs to the system,
   // and its dialogs start in the working folder. Without settings (a copy
   // run from a folder of its own) the report goes into the program's

@@ -60,9 +60,8 @@ class MainWindowTest : public QObject {
   Q_OBJECT
 
  private:
-  // Hands the next modal dialog of type T to act, which closes it, once it
-  // shows.
-  // (other than one already shown, passed_by).
+  // Hands the next modal dialog of type T (other than one already shown,
+  // passed_by) to act, which closes it, once it shows.
   template <typename T>
   void OnNextModal(std::function<void(T*)> act, const QWidget* passed_by = nullptr) {
     auto* timer = new QTimer(window_.get());
@@ -581,7 +580,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(List()->RowCount(), 2);
   }
 
-  // A missing file, a folder: the described box, and below it the
+  // A missing file, a folder: the box naming the file, and below it the
   // system's reason, which differs between them.
   void loadErrorsSayWhy() {
     std::filesystem::create_directory(dir_->path() / "folder.edz");
@@ -591,9 +590,9 @@ class MainWindowTest : public QObject {
       Box box;
       CloseNextBox(&box);
       Read();
-      const QString described = QString("Błąd przy otwarciu pliku ! \r\n") + name;
-      QVERIFY2(box.text.startsWith(described + "\r\n"), qPrintable(box.text));
-      reasons << box.text.mid(described.size() + 2);
+      const QString named = QString("Błąd przy otwarciu pliku ! \r\n") + name;
+      QVERIFY2(box.text.startsWith(named + "\r\n"), qPrintable(box.text));
+      reasons << box.text.mid(named.size() + 2);
       QVERIFY(!reasons.back().isEmpty());
     }
     QVERIFY(reasons[0] != reasons[1]);
