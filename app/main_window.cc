@@ -85,6 +85,15 @@ void PressOnReturn(QAbstractButton* button) {
   }
 }
 
+// The local files that dragged data names whose extension names a field.
+QStringList FilesOfKnownKind(const QMimeData* data) {
+  QStringList known;
+  for (const QString& file : LocalFilesOf(data)) {
+    if (KindOfFile(file) != FileKind::kOther) known << file;
+  }
+  return known;
+}
+
 // One side of PlaceOnScreen: the start of a span of length at start, kept
 // inside the span of available_length at available_start.
 int PlaceOnAxis(int start, int length, int available_start, int available_length) {
@@ -247,12 +256,24 @@ void MainWindow::ShowLastFilesRead() {
 }
 
 void MainWindow::SetFiles(const QStringList& files) {
-  if (files.size() == 1 && KindOfFile(files[0]) == FileKind::kPoints) {
-    pointsField_->setText(TextOfChosenFile(files[0]));
-    return;
+  // A file manager passes the files chosen in an order of its own: the
+  // extension, where it names a field, decides.
+  QString chosen[2];  // the parcels file, the points file
+  QStringList others;
+  for (const QString& file : files) {
+    const FileKind kind = KindOfFile(file);
+    const int field = kind == FileKind::kParcels ? 0 : kind == FileKind::kPoints ? 1 : -1;
+    if (field >= 0 && chosen[field].isEmpty()) {
+      chosen[field] = file;
+    } else {
+      others << file;
+    }
   }
-  if (files.size() >= 1) parcelsField_->setText(TextOfChosenFile(files[0]));
-  if (files.size() >= 2) pointsField_->setText(TextOfChosenFile(files[1]));
+  for (QString& file : chosen) {
+    if (file.isEmpty() && !others.isEmpty()) file = others.takeFirst();
+  }
+  if (!chosen[0].isEmpty()) parcelsField_->setText(TextOfChosenFile(chosen[0]));
+  if (!chosen[1].isEmpty()) pointsField_->setText(TextOfChosenFile(chosen[1]));
 }
 
 void MainWindow::PlaceAtDesignedPlace() {
@@ -384,27 +405,11 @@ void MainWindow::ShowLoadError(const std::string& text, const LoadError& error) 
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
-  for (const QString& file : LocalFilesOf(event->mimeData())) {
-    if (KindOfFile(file) != FileKind::kOther) {
-      event->acceptProposedAction();
-      return;
-    }
-  }
+  if (!FilesOfKnownKind(event->mimeData()).isEmpty()) event->acceptProposedAction();
 }
 
 void MainWindow::dropEvent(QDropEvent* event) {
-  for (const QString& file : LocalFilesOf(event->mimeData())) {
-    switch (KindOfFile(file)) {
-      case FileKind::kParcels:
-        parcelsField_->setText(TextOfChosenFile(file));
-        break;
-      case FileKind::kPoints:
-        pointsField_->setText(TextOfChosenFile(file));
-        break;
-      case FileKind::kOther:
-        break;
-    }
-  }
+  SetFiles(FilesOfKnownKind(event->mimeData()));
   event->acceptProposedAction();
 }
 

@@ -46,9 +46,11 @@ class MainWindow : public QWidget, public FrontEnd {
   MainWindow(WorkingData& data, const QString& program_path, QSettings* settings = nullptr,
              QWidget* parent = nullptr);
 
-  // Fills the fields with the files given on the command line: the parcels
-  // file, then the points file; a points file (".acs") given alone goes to
-  // the points field.
+  // Fills the fields with the files given on the command line (at most
+  // two): a file whose extension names a field (KindOfFile) goes there,
+  // the others fill the fields left in order, the parcels field first. So
+  // "PARCELS POINTS" fill both, and a points file (".acs") given alone
+  // goes to the points field.
   void SetFiles(const QStringList& files);
 
   // FrontEnd.

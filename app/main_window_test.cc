@@ -640,6 +640,9 @@ class MainWindowTest : public QObject {
     QTest::newRow("parcels") << QStringList({"/d/a.edz"}) << "/d/a.edz" << "Punkty.acs";
     QTest::newRow("points alone") << QStringList({"/d/b.ACS"}) << "Dzialki.edz" << "/d/b.ACS";
     QTest::newRow("both") << QStringList({"/d/a b.txt", "/d/b.acs"}) << "\"/d/a b.txt\"" << "/d/b.acs";
+    QTest::newRow("in the order of neither") << QStringList({"/d/b.acs", "/d/a.edz"}) << "/d/a.edz" << "/d/b.acs";
+    QTest::newRow("of no known kind") << QStringList({"/d/x", "/d/y"}) << "/d/x" << "/d/y";
+    QTest::newRow("two of a kind") << QStringList({"/d/a.edz", "/d/b.edz"}) << "/d/a.edz" << "/d/b.edz";
   }
   void filesFromTheCommandLine() {
     QFETCH(QStringList, files);
