@@ -305,7 +305,7 @@ void MainWindow::ShowReadingState() {
   statisticsButton_->setEnabled(reading_valid_ && data_.catalogue.AnyTicked());
 }
 
-void MainWindow::onReadClicked() { RunCommand(&MainWindow::ReadFiles); }
+void MainWindow::onReadClicked() { RunCommand(&MainWindow::Read); }
 
 void MainWindow::onStatisticsClicked() { RunCommand(&MainWindow::CountAndEnd); }
 
@@ -316,14 +316,14 @@ void MainWindow::onAttributeTicksChanged() {
   ShowReadingState();
 }
 
-void MainWindow::ReadFiles() {
+void MainWindow::Read() {
   // Until a reading succeeds nothing may reach the rows' dictionaries:
   // a file that could not be loaded released them. After a reading every
   // row is unticked.
   reading_valid_ = false;
   const std::string parcels = LoadName(parcelsField_);
   const std::string points = LoadName(pointsField_);
-  if (!zestawnica::ReadFiles(data_, *this, parcels, points)) return;
+  if (!ReadFiles(data_, *this, parcels, points)) return;
   reading_valid_ = true;
   if (settings_ != nullptr) {
     settings_->setValue(kLastParcelsKey, QFileInfo(QString::fromStdString(parcels)).absoluteFilePath());

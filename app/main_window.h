@@ -93,7 +93,7 @@ class MainWindow : public QWidget, public FrontEnd {
   // leaves it in the error box, then enables what the state it left
   // allows.
   void RunCommand(void (MainWindow::*command)());
-  void ReadFiles();
+  void Read();
   void CountAndEnd();
 
   // The list takes ticks and focus, and "Statystyka" may run, only over a

@@ -8,14 +8,17 @@
 # and the program ends with status 0. Then once more, read by a click on
 # "Czytaj" and closed: status 0 and no report. Last, on a 1024 x 768
 # screen, started elsewhere with the files on its command line: all of the
-# window is on the screen, and the files given are read and counted.
+# window is on the screen, and the files given are read and counted. An
+# installed program, started once more there with no files, starts with
+# the files it last read.
 #
-#   window_end_to_end.sh PROGRAM EXAMPLES_FOLDER CLOSE_WINDOW_TOOL
+#   window_end_to_end.sh PROGRAM EXAMPLES_FOLDER CLOSE_WINDOW_TOOL [installed]
 set -euo pipefail
 # Absolute: the test works in a folder of its own.
 program=$(realpath "$1")
 examples=$(realpath "$2")
 close_window=$(realpath "$3")
+installed=${4:-}
 
 work=$(mktemp -d)
 xvfb_pid=
@@ -175,3 +178,14 @@ read -r x y width height <<<"$(place)"
 read_tick_and_count
 expect_report
 echo "PASS: at 1024 x 768, the files from the command line counted"
+
+if [ "$installed" = installed ]; then
+  start
+  xdotool windowfocus --sync "$window" 2>/dev/null || true
+  sleep 0.5
+  xdotool key Return
+  expect_grown
+  "$close_window" "$window"
+  expect_exit_status_0
+  echo "PASS: started with the files last read"
+fi
