@@ -230,7 +230,7 @@ class MainWindowTest : public QObject {
 
   void startState() {
     QCOMPARE(window_->windowTitle(), QString("Statystyka"));
-    QVERIFY(!window_->windowIcon().isNull());
+    QVERIFY(!window_->windowIcon().pixmap(32, 32).isNull());  // drawn, not just named
     QCOMPARE(window_->pos(), QPoint(582, 191));  // a 1280 x 1024 screen has room for it
     QCOMPARE(window_->width(), 581);
     QCOMPARE(window_->height(), Panel()->height());
