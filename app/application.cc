@@ -4,10 +4,6 @@
 #include <QLibraryInfo>
 #include <QMessageBox>
 
-#include <exception>
-
-#include "text/error.h"
-
 namespace zestawnica {
 
 QString ApplicationTitle(const QString& program_path) {
@@ -25,18 +21,6 @@ QString ErrorBoxText(const QString& message, const QString& place) {
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
   if (qt_polish_.load("qtbase_pl", QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
     installTranslator(&qt_polish_);
-  }
-}
-
-bool Application::notify(QObject* receiver, QEvent* event) {
-  try {
-    return QApplication::notify(receiver, event);
-  } catch (const Error& error) {
-    ShowErrorBox(QString::fromUtf8(error.what()), QString::fromStdString(error.place()));
-    return true;
-  } catch (const std::exception& error) {
-    ShowErrorBox(QString::fromUtf8(error.what()));
-    return true;
   }
 }
 

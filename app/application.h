@@ -1,6 +1,4 @@
-// The Qt application of the window program. Its event dispatch catches an
-// error that leaves an event handler and shows it in the error box, after
-// which the program goes on.
+// The Qt application of the window program, in Polish, with its error box.
 #ifndef ZESTAWNICA_APP_APPLICATION_H_
 #define ZESTAWNICA_APP_APPLICATION_H_
 
@@ -27,8 +25,6 @@ class Application : public QApplication {
   // Installs Qt's own Polish translation, whatever the locale, so that the
   // standard dialogs and buttons speak Polish like the rest of the program.
   Application(int& argc, char** argv);
-
-  bool notify(QObject* receiver, QEvent* event) override;
 
   // Shows the modal error box for message and place (ErrorBoxText),
   // captioned with the application title, and waits until it is closed.

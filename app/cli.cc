@@ -158,10 +158,6 @@ class CliFrontEnd : public FrontEnd {
     err_ << kMessagePrefix << TerminalSafe(error.file_name()) << ": " << error.what() << "\n";
   }
 
-  void EndProgram(int code) override { exit_code_ = code; }
-
-  std::optional<int> exit_code() const { return exit_code_; }
-
  private:
   static std::string OneLine(std::string text) {
     for (size_t at; (at = text.find("\r\n")) != std::string::npos;) text.erase(at, 2);
@@ -177,7 +173,6 @@ class CliFrontEnd : public FrontEnd {
   int32_t maximum_ = 100;
   bool progress_shown_ = false;
   int64_t shown_percent_ = 0;
-  std::optional<int> exit_code_;
 };
 
 class UsageError {
@@ -449,10 +444,10 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
                               options.format};
     front_end.SetPhase("liczenie");
     try {
-      const size_t diagnostic_lines = RunStatistics(data, front_end, target);
+      const StatisticsResult result = RunStatistics(data, front_end, target);
       if (options.format == ReportFormat::kCsv && !options.quiet) {
         err << kMessagePrefix << "wierszy diagnostycznych raportu tekstowego (rekordy bez działki lub z "
-            << "błędną wartością): " << diagnostic_lines << "\n";
+            << "błędną wartością): " << result.diagnostic_lines << "\n";
       }
     } catch (const InOutError& error) {
       // Only the report is written: the inputs were read whole before.
@@ -464,7 +459,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
       err << ErrorLine(error);
       return kExitFailure;
     }
-    return front_end.exit_code().value_or(kExitFailure);
+    return kExitSuccess;
   } catch (const UsageError& error) {
     err << kMessagePrefix << error.message << "\n"
         << kMessagePrefix << "opis opcji: zestawnica-cli --help\n";

@@ -95,6 +95,8 @@ TEST_F(CliTest, ExitStatuses) {
       {{"--attribute", "ZNAK", "--parcels", "missing.edz"}, 1, "missing.edz: nie ma takiego pliku ani folderu\n"},
       {{"--attribute", "ZNAK", "--parcels", "Dzialki.edz", "--points", "missing.acs", "-o", "out.txt"},
        1, "missing.acs: nie ma takiego pliku ani folderu\n"},
+      {{"--attribute", "ZNAK", "--parcels", "Dzialki.edz", "--points", "Dzialki.edz", "-o", "out.txt"},
+       1, "Dzialki.edz nie jest plikiem punktów"},
   };
   for (const Case& c : cases) {
     const Outcome outcome = Run(c.args);

@@ -44,6 +44,10 @@ std::string LoadFailureText(const std::string& file_name) {
   return "Błąd przy otwarciu pliku ! \r\n" + file_name;
 }
 
+std::string NotPointsFileText(const std::string& file_name, const std::string& reason) {
+  return "Plik " + file_name + " nie jest plikiem punktów: " + reason + ".";
+}
+
 bool ReadFiles(WorkingData& data, FrontEnd& front_end, const std::string& parcels_name,
                const std::string& points_name) {
   FreeMemory(data);
@@ -87,14 +91,20 @@ bool ReadFiles(WorkingData& data, FrontEnd& front_end, const std::string& parcel
     front_end.ShowLoadError(LoadFailureText(failed_name), *failure);
     return false;
   }
+  try {
+    data.catalogue = ReadCatalogue(data.point_lines, [&](const Catalogue& entries_read) {
+      front_end.ShowCatalogue(entries_read);
+    });
+  } catch (const NotPointsFileError& error) {
+    FreeMemory(data);
+    front_end.ShowMessage(NotPointsFileText(points_name, error.what()), FrontEnd::Icon::kError);
+    return false;
+  }
   data.parcels_name = parcels_name;
-  data.catalogue = ReadCatalogue(data.point_lines, [&](const Catalogue& entries_read) {
-    front_end.ShowCatalogue(entries_read);
-  });
   return true;
 }
 
-size_t RunStatistics(WorkingData& data, FrontEnd& front_end, const ReportTarget& target) {
+StatisticsResult RunStatistics(const WorkingData& data, FrontEnd& front_end, const ReportTarget& target) {
   const Catalogue& catalogue = data.catalogue;
   Progress progress(&front_end);
   progress.Show();
@@ -119,9 +129,7 @@ size_t RunStatistics(WorkingData& data, FrontEnd& front_end, const ReportTarget&
   report.Close();
   released.get();
   front_end.ShowReportWritten("Wynik zapisałem do pliku " + target.shown_name, target.path);
-  FreeMemory(data);
-  front_end.EndProgram(0);
-  return diagnostic_lines;
+  return StatisticsResult{target.path, target.shown_name, diagnostic_lines};
 }
 
 }  // namespace zestawnica

@@ -14,14 +14,20 @@ namespace zestawnica {
 // The text of the box for a file that cannot be loaded.
 std::string LoadFailureText(const std::string& file_name);
 
+// The text of the box for a points file that is no points file, for
+// reason (NotPointsFileError's).
+std::string NotPointsFileText(const std::string& file_name, const std::string& reason);
+
 // Reads both files ("Czytaj"): releases the earlier reading, opens the
 // parcels file and only then the points file, loads both, with the parcels
 // file's bytes read on front_end's progress bar, which is hidden again
 // after, and reads the catalogue, showing its rows through front_end once
 // they are known. A file that cannot be loaded (the parcels file's failure
 // told first) is shown through front_end.ShowLoadError once neither file
-// is being read any more, and ends the command with nothing loaded;
-// returns whether both files were read. Keeps parcels_name in data.
+// is being read any more, and ends the command with nothing loaded; so
+// does a points file without the "**" line that ends every catalogue,
+// told by front_end.ShowMessage as an error before any row is shown.
+// Returns whether both files were read. Keeps parcels_name in data.
 bool ReadFiles(WorkingData& data, FrontEnd& front_end, const std::string& parcels_name,
                const std::string& points_name);
 
@@ -40,16 +46,22 @@ struct ReportTarget {
   ReportFormat format = ReportFormat::kText;
 };
 
+// What a statistics run did.
+struct StatisticsResult {
+  std::string report_path;  // target's path; empty for a descriptor
+  std::string shown_name;   // as the closing message named the report
+  size_t diagnostic_lines = 0;  // that the text report holds (or would hold, for a table)
+};
+
 // The statistics run ("Statystyka"): reads the parcels, counts the point
 // records of the ticked attributes and writes the report to target, with
 // progress on front_end's bar; then announces the report (ShowReportWritten,
-// naming target's shown_name), releases the data and ends the program with
-// exit code 0. A run that fails throws its error (placed at the parcels
-// file's name and line when met in it); it then announces nothing and
-// leaves an earlier report as it was; a run only reads the data, so it can
-// be repeated. Returns the number of diagnostic lines the text report
-// holds (or would hold, for a table).
-size_t RunStatistics(WorkingData& data, FrontEnd& front_end, const ReportTarget& target);
+// naming target's shown_name) and returns what it wrote. Releasing the data
+// and ending the program are the front end's. A run that fails throws its
+// error (placed at the parcels file's name and line when met in it); it
+// then announces nothing and leaves an earlier report as it was; a run only
+// reads the data, so it can be repeated.
+StatisticsResult RunStatistics(const WorkingData& data, FrontEnd& front_end, const ReportTarget& target);
 
 }  // namespace zestawnica
 

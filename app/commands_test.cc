@@ -49,14 +49,16 @@ TEST_F(CommandsTest, WorkedExamplesByteForByte) {
     ASSERT_TRUE(Read(fixture));
     EXPECT_EQ(front_end.shown_rows, std::vector<int32_t>{2});
     TickByName("ZNAK");
-    RunStatistics(data, front_end, Target());
+    const StatisticsResult result = RunStatistics(data, front_end, Target());
     EXPECT_EQ(Report(), testing::ReadWholeFile(testing::Fixture(fixture + "/wkz_zestawnica.txt")))
         << fixture;
+    EXPECT_EQ(result.report_path, Target().path);
+    EXPECT_EQ(result.shown_name, "wkz_zestawnica.txt");
+    EXPECT_EQ(result.diagnostic_lines, fixture == "overview" ? 0u : 2u);
+    EXPECT_FALSE(data.point_lines.Bytes().empty()) << "the front end releases the data";
     ASSERT_EQ(front_end.messages.size(), 1u);
     EXPECT_EQ(front_end.messages[0].text, "Wynik zapisałem do pliku wkz_zestawnica.txt");
     EXPECT_EQ(front_end.messages[0].icon, FrontEnd::Icon::kInformation);
-    EXPECT_EQ(front_end.exit_code, 0);
-    EXPECT_TRUE(data.point_lines.Bytes().empty()) << "released";
   }
 }
 
@@ -108,6 +110,20 @@ TEST_F(CommandsTest, LoadFailureNamesTheFileAndStopsThere) {
   ASSERT_EQ(front_end.messages.size(), 1u);
   EXPECT_EQ(front_end.messages[0].text, "Błąd przy otwarciu pliku ! \r\n" + dir.File("no such.acs"));
   EXPECT_TRUE(front_end.shown_rows.empty());
+}
+
+// A parcels file given as the points file has no "**" line: it is refused
+// before any row is listed, and nothing stays loaded.
+TEST_F(CommandsTest, FileWithoutCatalogueEndIsNoPointsFile) {
+  const std::string parcels = testing::Fixture("overview/Dzialki.edz");
+  EXPECT_FALSE(ReadFiles(data, front_end, parcels, parcels));
+  ASSERT_EQ(front_end.messages.size(), 1u);
+  EXPECT_EQ(front_end.messages[0].text,
+            "Plik " + parcels + " nie jest plikiem punktów: brak wiersza „**”, który kończy listę atrybutów.");
+  EXPECT_EQ(front_end.messages[0].icon, FrontEnd::Icon::kError);
+  EXPECT_TRUE(front_end.shown_rows.empty());
+  EXPECT_TRUE(data.parcel_lines.Bytes().empty());
+  EXPECT_TRUE(data.point_lines.Bytes().empty());
 }
 
 // The points file is touched only once the parcels file has opened. With
@@ -176,7 +192,6 @@ TEST_F(CommandsTest, FailedRunKeepsTheEarlierReportAndCanBeRepeated) {
   testing::WriteWholeFile(dir.File("folder"), "a file, not a folder");
   EXPECT_THROW(RunStatistics(data, front_end, blocked), InOutError);
   EXPECT_TRUE(front_end.messages.empty()) << "no report announced";
-  EXPECT_FALSE(front_end.exit_code.has_value());
 
   // A second run counts everything again.
   RunStatistics(data, front_end, Target());

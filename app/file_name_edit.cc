@@ -1,11 +1,15 @@
 #include "app/file_name_edit.h"
 
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QToolButton>
+#include <QUrl>
 
 namespace zestawnica {
 
@@ -32,6 +36,22 @@ QString TextOfChosenFile(const QString& file_name) {
   return file_name.contains(' ') ? '"' + file_name + '"' : file_name;
 }
 
+FileKind KindOfFile(const QString& file_name) {
+  const QString extension = QFileInfo(file_name).suffix();
+  if (extension.compare("edz", Qt::CaseInsensitive) == 0) return FileKind::kParcels;
+  if (extension.compare("acs", Qt::CaseInsensitive) == 0) return FileKind::kPoints;
+  return FileKind::kOther;
+}
+
+QStringList LocalFilesOf(const QMimeData* data) {
+  QStringList files;
+  if (data == nullptr) return files;
+  for (const QUrl& url : data->urls()) {
+    if (url.isLocalFile()) files << url.toLocalFile();
+  }
+  return files;
+}
+
 FileNameEdit::FileNameEdit(const QString& kind_filter, QWidget* parent)
     : QWidget(parent), kind_filter_(kind_filter) {
   edit_ = new QLineEdit(this);
@@ -45,6 +65,10 @@ FileNameEdit::FileNameEdit(const QString& kind_filter, QWidget* parent)
   layout->addWidget(button_);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   setFocusProxy(edit_);
+  // A line edit would insert a dropped file's address at the cursor: the
+  // field takes the drop whole instead.
+  edit_->setAcceptDrops(false);
+  setAcceptDrops(true);
   connect(edit_, &QLineEdit::returnPressed, this, &FileNameEdit::returnPressed);
   connect(button_, &QToolButton::clicked, this, &FileNameEdit::onBrowseClicked);
 }
@@ -53,10 +77,29 @@ QString FileNameEdit::text() const { return edit_->text(); }
 
 void FileNameEdit::setText(const QString& text) { edit_->setText(text); }
 
+QString FileNameEdit::NamedFolder() const {
+  const QString name = FileName();
+  const QFileInfo file(name);
+  return name.contains('/') && file.dir().exists() ? file.absolutePath() : QString();
+}
+
+void FileNameEdit::dragEnterEvent(QDragEnterEvent* event) {
+  if (!LocalFilesOf(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void FileNameEdit::dropEvent(QDropEvent* event) {
+  const QStringList files = LocalFilesOf(event->mimeData());
+  if (files.isEmpty()) return;
+  setText(TextOfChosenFile(files.first()));
+  event->acceptProposedAction();
+}
+
 void FileNameEdit::onBrowseClicked() {
   const QFileInfo current(FileName());
-  const bool names_folder = FileName().contains('/') && current.dir().exists();
-  QFileDialog dialog(this, QString(), names_folder ? current.absolutePath() : initial_dir_);
+  QString folder = NamedFolder();
+  if (folder.isEmpty() && neighbour_ != nullptr) folder = neighbour_->NamedFolder();
+  if (folder.isEmpty()) folder = initial_dir_;
+  QFileDialog dialog(this, QString(), folder);
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setViewMode(QFileDialog::Detail);

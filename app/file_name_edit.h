@@ -3,9 +3,11 @@
 #define ZESTAWNICA_APP_FILE_NAME_EDIT_H_
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 class QLineEdit;
+class QMimeData;
 class QToolButton;
 
 namespace zestawnica {
@@ -18,6 +20,15 @@ QString FileNameOfText(const QString& text);
 // The text the field shows for a chosen file: in double quotes when the
 // name holds a blank.
 QString TextOfChosenFile(const QString& file_name);
+
+// The kinds of file the fields take, told by the name's extension, letter
+// case ignored: ".edz" parcels, ".acs" points.
+enum class FileKind { kParcels, kPoints, kOther };
+FileKind KindOfFile(const QString& file_name);
+
+// The local files that dragged data names, in its order (none when data
+// is null or names no local file).
+QStringList LocalFilesOf(const QMimeData* data);
 
 class FileNameEdit : public QWidget {
   Q_OBJECT
@@ -33,9 +44,18 @@ class FileNameEdit : public QWidget {
   // The file name of the text, by FileNameOfText.
   QString FileName() const { return FileNameOfText(text()); }
 
-  // The folder the dialog opens in when the field names no existing one.
+  // The folder the dialog opens in when neither this field nor its
+  // neighbour names an existing one.
   void SetInitialDir(const QString& folder) { initial_dir_ = folder; }
   const QString& initial_dir() const { return initial_dir_; }
+
+  // The field whose file's folder the dialog opens in when this field
+  // names none; it must outlive this one.
+  void SetNeighbour(const FileNameEdit* neighbour) { neighbour_ = neighbour; }
+
+  // The existing folder the field's file name names, or an empty text
+  // when it names none (a bare name names none).
+  QString NamedFolder() const;
 
   // The button that opens the dialog; it follows the field in the Tab order.
   QToolButton* browseButton() const { return button_; }
@@ -44,13 +64,22 @@ class FileNameEdit : public QWidget {
   // Return or Enter was pressed in the field.
   void returnPressed();
 
- private:
+ protected:
+  // A file dropped on the field takes the place of its text, written as
+  // the dialog writes a chosen file.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private slots:
   void onBrowseClicked();
+
+ private:
 
   QLineEdit* edit_;
   QToolButton* button_;
   QString kind_filter_;
   QString initial_dir_;
+  const FileNameEdit* neighbour_ = nullptr;
 };
 
 }  // namespace zestawnica

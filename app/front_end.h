@@ -1,6 +1,5 @@
 // What the commands need of the program's front end (the window, or the
-// command-line tool): the check list, the progress bar, message boxes and
-// the end of the program.
+// command-line tool): the check list, the progress bar and message boxes.
 #ifndef ZESTAWNICA_APP_FRONT_END_H_
 #define ZESTAWNICA_APP_FRONT_END_H_
 
@@ -33,9 +32,6 @@ class FrontEnd : public ProgressBar {
 
   // Tells that the file named in text could not be loaded, for error.
   virtual void ShowLoadError(const std::string& text, const LoadError& error) = 0;
-
-  // Ends the program with exit code.
-  virtual void EndProgram(int code) = 0;
 };
 
 }  // namespace zestawnica

@@ -119,7 +119,6 @@ TEST_F(HostileInputsTest, DamagedPointsFiles) {
   for (int i = 0; i < 10000; ++i) wide += "," + std::to_string(i);
   const Case cases[] = {
       {"no end markers", Lines({"NR,,1", "ZNAK,,5", "**", "ZNAK,1,a", "1,1"}), 0, ""},
-      {"no markers at all", Lines({"NR,,1", "ZNAK,,5", "1,1"}), 0, ""},
       {"record of 10000 fields", Lines({"NR,,1", "ZNAK,,5", "**", "ZNAK,1,a", "****", wide}), 0, ""},
       {"NUL in the middle", Lines({"NR,,1", "ZNAK,,5", "**", "ZNAK,1,a", "****", "1,1"}) +
                                 std::string("\0001,1", 4), 0, ""},
@@ -134,11 +133,24 @@ TEST_F(HostileInputsTest, DamagedPointsFiles) {
     EXPECT_NE(Report().find("\r\nZNAK\r\n"), std::string::npos);
     EXPECT_NE(Report().find("| gmina |"), std::string::npos);
   }
+
+  // Without even its "**" line it is no points file.
+  Write("out.txt", kEarlier);
+  Write("Punkty.acs", Lines({"NR,,1", "ZNAK,,5", "1,1"}));
+  const Outcome refused = Run();
+  EXPECT_EQ(refused.status, kExitFailure);
+  EXPECT_NE(refused.err.find("nie jest plikiem punktów"), std::string::npos) << refused.err;
+  ExpectNothingLost();
 }
 
+// An empty points file is no points file; an empty parcels file and an
+// empty catalogue give an empty report.
 TEST_F(HostileInputsTest, EmptyFiles) {
   Write("Dzialki.edz", "");
   Write("Punkty.acs", "");
+  EXPECT_EQ(Run().status, kExitFailure);
+  ExpectNothingLost();
+  Write("Punkty.acs", "**");
   const Outcome named = Run();
   EXPECT_EQ(named.status, kExitUsage);
   EXPECT_NE(named.err.find("\"ZNAK\" nie jest atrybutem kodowanym. Plik punktów nie ma żadnego atrybutu "

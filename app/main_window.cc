@@ -1,25 +1,30 @@
 #include "app/main_window.h"
 
-#include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
-#include <QEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
+#include <QGuiApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QMessageBox>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
 #include <QShortcut>
 #include <QStyle>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <new>
+#include <optional>
 
+#include "app/application.h"
 #include "app/check_list_box.h"
 #include "app/commands.h"
 #include "app/file_name_edit.h"
@@ -31,16 +36,15 @@ namespace zestawnica {
 
 namespace {
 
-// Carries a handler of the window to its event().
-class HandlerEvent : public QEvent {
- public:
-  static QEvent::Type Kind() {
-    static const QEvent::Type kind = static_cast<QEvent::Type>(QEvent::registerEventType());
-    return kind;
-  }
-  explicit HandlerEvent(void (MainWindow::*handler)()) : QEvent(Kind()), handler(handler) {}
-  void (MainWindow::*handler)();
-};
+// The designed outer size is 589 x 158 with a frame of 4-pixel borders and
+// a 30-pixel caption around a client area of 581 x 124. The frame's true
+// size is known only once the window manager has framed the window.
+constexpr int kDesignedWidth = 581;
+constexpr QMargins kDesignedFrame(4, 30, 4, 4);
+
+// Where an installed program keeps the files last read.
+constexpr const char* kLastParcelsKey = "files/parcels";
+constexpr const char* kLastPointsKey = "files/points";
 
 QString FromCp1250(const std::string& bytes) { return QString::fromStdString(Cp1250ToUtf8(bytes)); }
 
@@ -81,184 +85,286 @@ void PressOnReturn(QAbstractButton* button) {
   }
 }
 
+// The local files that dragged data names whose extension names a field.
+QStringList FilesOfKnownKind(const QMimeData* data) {
+  QStringList known;
+  for (const QString& file : LocalFilesOf(data)) {
+    if (KindOfFile(file) != FileKind::kOther) known << file;
+  }
+  return known;
+}
+
+// One side of PlaceOnScreen: the start of a span of length at start, kept
+// inside the span of available_length at available_start.
+int PlaceOnAxis(int start, int length, int available_start, int available_length) {
+  if (length > available_length) return available_start + (available_length - length) / 2;
+  return std::clamp(start, available_start, available_start + available_length - length);
+}
+
 }  // namespace
 
-MainWindow::MainWindow(WorkingData& data, const QString& program_path, QWidget* parent)
-    : QWidget(parent), data_(data) {
+QPoint PlaceOnScreen(const QRect& frame, const QRect& available) {
+  return QPoint(PlaceOnAxis(frame.left(), frame.width(), available.left(), available.width()),
+                PlaceOnAxis(frame.top(), frame.height(), available.top(), available.height()));
+}
+
+MainWindow::MainWindow(WorkingData& data, const QString& program_path, QSettings* settings, QWidget* parent)
+    : QWidget(parent), data_(data), settings_(settings) {
   setWindowTitle("Statystyka");
+  // The theme's icon where the package installed it; the program's own
+  // copy for a program run from where it was built.
+  setWindowIcon(QIcon::fromTheme("zestawnica", QIcon(":/zestawnica.png")));
   setBackgroundRole(QPalette::Button);
   setAutoFillBackground(true);
+  setAcceptDrops(true);
 
-  panel = new QFrame(this);
-  panel->setFrameShape(QFrame::Panel);
-  panel->setFrameShadow(QFrame::Raised);
-  panel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  createPanel();
+  createAttributeList();
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(panel_);
+  layout->addWidget(attributeList_);
+  createConnections();
 
+  // All panel at first (taller where the platform's font needs it).
+  layout->activate();
+  resize(kDesignedWidth, panel_->sizeHint().height());
+  PlaceAtDesignedPlace();
+
+  SetStartFolders(program_path);
+  ShowLastFilesRead();
+  ShowReadingState();
+}
+
+void MainWindow::createFileFields() {
   QFont bold = font();
   bold.setBold(true);
-  parcelsLabel = new QLabel("Działki :", panel);
-  parcelsLabel->setFont(bold);
-  pointsLabel = new QLabel("Punkty :", panel);
-  pointsLabel->setFont(bold);
+  parcelsLabel_ = new QLabel("Działki :", panel_);
+  parcelsLabel_->setObjectName("parcelsLabel");
+  parcelsLabel_->setFont(bold);
+  pointsLabel_ = new QLabel("Punkty :", panel_);
+  pointsLabel_->setObjectName("pointsLabel");
+  pointsLabel_->setFont(bold);
 
-  parcelsField = new FileNameEdit("Działki (*.edz)", panel);
-  parcelsField->setText("Dzialki.edz");
-  pointsField = new FileNameEdit("Punkty (*.acs)", panel);
-  pointsField->setText("Punkty.acs");
+  parcelsField_ = new FileNameEdit("Działki (*.edz)", panel_);
+  parcelsField_->setObjectName("parcelsField");
+  parcelsField_->setText("Dzialki.edz");
+  pointsField_ = new FileNameEdit("Punkty (*.acs)", panel_);
+  pointsField_->setObjectName("pointsField");
+  pointsField_->setText("Punkty.acs");
+  // A dialog whose own field names no folder opens where the other file is.
+  parcelsField_->SetNeighbour(pointsField_);
+  pointsField_->SetNeighbour(parcelsField_);
+}
 
-  readButton = new QPushButton("&Czytaj", panel);
-  KeepDesignedSize(readButton);
-  statisticsButton = new QPushButton("&Statystyka", panel);
-  KeepDesignedSize(statisticsButton);
-  statisticsButton->setEnabled(false);
+void MainWindow::createCommandButtons() {
+  readButton_ = new QPushButton("&Czytaj", panel_);
+  readButton_->setObjectName("readButton");
+  KeepDesignedSize(readButton_);
+  statisticsButton_ = new QPushButton("&Statystyka", panel_);
+  statisticsButton_->setObjectName("statisticsButton");
+  KeepDesignedSize(statisticsButton_);
+  statisticsButton_->setEnabled(false);
+}
 
-  progressBar = new QProgressBar(panel);
-  progressBar->setFixedHeight(17);
-  QSizePolicy keeps_place = progressBar->sizePolicy();
+void MainWindow::createProgressBar() {
+  progressBar_ = new QProgressBar(panel_);
+  progressBar_->setObjectName("progressBar");
+  progressBar_->setFixedHeight(17);
+  QSizePolicy keeps_place = progressBar_->sizePolicy();
   keeps_place.setRetainSizeWhenHidden(true);
-  progressBar->setSizePolicy(keeps_place);
-  progressBar->setRange(0, 100);
-  progressBar->setTextVisible(false);
-  progressBar->hide();
+  progressBar_->setSizePolicy(keeps_place);
+  progressBar_->setRange(0, 100);
+  progressBar_->setTextVisible(false);
+  progressBar_->hide();
+}
+
+void MainWindow::createPanel() {
+  panel_ = new QFrame(this);
+  panel_->setObjectName("panel");
+  panel_->setFrameShape(QFrame::Panel);
+  panel_->setFrameShadow(QFrame::Raised);
+  panel_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  createFileFields();
+  createCommandButtons();
+  createProgressBar();
 
   // The designed panel, 581 wide: the labels from x 10, the fields up to
   // 12 pixels before "Czytaj", "Statystyka" 13 pixels after it and 46 from
   // the right edge; the fields 5 pixels apart from y 5, the bar 83 down,
   // 24 above the bottom. The fields take whatever the labels leave and
   // every pixel the window gains; the bar keeps its place when hidden.
-  const int frame = panel->frameWidth();
-  auto* grid = new QGridLayout(panel);
+  const int frame = panel_->frameWidth();
+  auto* grid = new QGridLayout(panel_);
   grid->setContentsMargins(10 - frame, 5 - frame, 46 - frame, 24 - frame);
   grid->setHorizontalSpacing(0);
   grid->setVerticalSpacing(5);
-  grid->addWidget(parcelsLabel, 0, 0);
-  grid->addWidget(parcelsField, 0, 1);
-  grid->addWidget(pointsLabel, 1, 0);
-  grid->addWidget(pointsField, 1, 1);
+  grid->addWidget(parcelsLabel_, 0, 0);
+  grid->addWidget(parcelsField_, 0, 1);
+  grid->addWidget(pointsLabel_, 1, 0);
+  grid->addWidget(pointsField_, 1, 1);
   grid->setColumnMinimumWidth(2, 12);
-  grid->addWidget(readButton, 1, 3);
+  grid->addWidget(readButton_, 1, 3);
   grid->setColumnMinimumWidth(4, 13);
-  grid->addWidget(statisticsButton, 1, 5);
+  grid->addWidget(statisticsButton_, 1, 5);
   grid->setColumnStretch(1, 1);
   grid->setRowMinimumHeight(2, 26);  // one spacing is left out around an empty row
-  grid->addWidget(progressBar, 3, 0, 1, 6);
+  grid->addWidget(progressBar_, 3, 0, 1, 6);
+}
 
-  attributeList = new CheckListBox(this);
-  attributeList->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+void MainWindow::createAttributeList() {
+  attributeList_ = new CheckListBox(this);
+  attributeList_->setObjectName("attributeList");
+  attributeList_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+}
 
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  layout->addWidget(panel);
-  layout->addWidget(attributeList);
-
-  setTabOrder(parcelsField, pointsField);
-  setTabOrder(pointsField, statisticsButton);
-  setTabOrder(statisticsButton, readButton);
-  setTabOrder(readButton, attributeList);
+void MainWindow::createConnections() {
+  setTabOrder(parcelsField_, pointsField_);
+  setTabOrder(pointsField_, statisticsButton_);
+  setTabOrder(statisticsButton_, readButton_);
+  setTabOrder(readButton_, attributeList_);
   for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{
-           readButton, statisticsButton, parcelsField->browseButton(), pointsField->browseButton()}) {
+           readButton_, statisticsButton_, parcelsField_->browseButton(), pointsField_->browseButton()}) {
     PressOnReturn(button);
   }
-
-  // The designed outer size is 589 x 158 with a frame of 4-pixel borders
-  // and a 30-pixel caption: a client area of 581 x 124, all panel (taller
-  // where the platform's font needs it).
-  move(582, 191);
-  resize(581, panel->sizeHint().height());
-
-  connect(readButton, &QPushButton::clicked, this, [this] { RunCommand(&MainWindow::onReadClicked); });
-  connect(statisticsButton, &QPushButton::clicked, this, [this] { RunCommand(&MainWindow::onStatisticsClicked); });
-  connect(parcelsField, &FileNameEdit::returnPressed, readButton, &QPushButton::click);
-  connect(pointsField, &FileNameEdit::returnPressed, readButton, &QPushButton::click);
-  connect(attributeList, &CheckListBox::clickCheck, this, [this] { Dispatch(&MainWindow::onAttributeToggled); });
-
-  SetProgramFolder(program_path);
-  ShowReadingState();
+  connect(readButton_, &QPushButton::clicked, this, &MainWindow::onReadClicked);
+  connect(statisticsButton_, &QPushButton::clicked, this, &MainWindow::onStatisticsClicked);
+  connect(parcelsField_, &FileNameEdit::returnPressed, readButton_, &QPushButton::click);
+  connect(pointsField_, &FileNameEdit::returnPressed, readButton_, &QPushButton::click);
+  connect(attributeList_, &CheckListBox::clickCheck, this, &MainWindow::onAttributeTicksChanged);
 }
 
-void MainWindow::Dispatch(void (MainWindow::*handler)()) {
-  HandlerEvent event(handler);
-  QCoreApplication::sendEvent(this, &event);
-}
-
-bool MainWindow::event(QEvent* event) {
-  if (event->type() == HandlerEvent::Kind()) {
-    (this->*static_cast<HandlerEvent*>(event)->handler)();
-    return true;
-  }
-  return QWidget::event(event);
-}
-
-void MainWindow::SetProgramFolder(const QString& program_path) {
+void MainWindow::SetStartFolders(const QString& program_path) {
   data_.program_dir = ProgramDirOf(program_path.toStdString());
-  // The dialogs open where the report goes: the program's folder where it
-  // can take the report, else the working folder, where the default names
-  // are read.
-  const QString dialog_dir = CanCreateFilesIn(data_.program_dir)
-                                 ? QString::fromStdString(data_.program_dir)
-                                 : QDir::currentPath();
-  parcelsField->SetInitialDir(dialog_dir);
-  pointsField->SetInitialDir(dialog_dir);
+  // The dialogs open where the report goes: the program's folder where a
+  // copy of its own can take the report, else the working folder, where
+  // the default names are read.
+  const bool program_folder = settings_ == nullptr && CanCreateFilesIn(data_.program_dir);
+  const QString dialog_dir = program_folder ? QString::fromStdString(data_.program_dir) : QDir::currentPath();
+  parcelsField_->SetInitialDir(dialog_dir);
+  pointsField_->SetInitialDir(dialog_dir);
+}
+
+void MainWindow::ShowLastFilesRead() {
+  if (settings_ == nullptr) return;
+  const QString parcels = settings_->value(kLastParcelsKey).toString();
+  const QString points = settings_->value(kLastPointsKey).toString();
+  if (parcels.isEmpty() || points.isEmpty()) return;
+  parcelsField_->setText(TextOfChosenFile(parcels));
+  pointsField_->setText(TextOfChosenFile(points));
+}
+
+void MainWindow::SetFiles(const QStringList& files) {
+  // A file manager passes the files chosen in an order of its own: the
+  // extension, where it names a field, decides.
+  QString chosen[2];  // the parcels file, the points file
+  QStringList others;
+  for (const QString& file : files) {
+    const FileKind kind = KindOfFile(file);
+    const int field = kind == FileKind::kParcels ? 0 : kind == FileKind::kPoints ? 1 : -1;
+    if (field >= 0 && chosen[field].isEmpty()) {
+      chosen[field] = file;
+    } else {
+      others << file;
+    }
+  }
+  for (QString& file : chosen) {
+    if (file.isEmpty() && !others.isEmpty()) file = others.takeFirst();
+  }
+  if (!chosen[0].isEmpty()) parcelsField_->setText(TextOfChosenFile(chosen[0]));
+  if (!chosen[1].isEmpty()) pointsField_->setText(TextOfChosenFile(chosen[1]));
+}
+
+void MainWindow::PlaceAtDesignedPlace() {
+  const QScreen* screen = QGuiApplication::screenAt(kDesignedPlace);
+  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+  move(PlaceOnScreen(QRect(kDesignedPlace, size().grownBy(kDesignedFrame)), screen->availableGeometry()));
 }
 
 void MainWindow::RunCommand(void (MainWindow::*command)()) {
-  readButton->setEnabled(false);
-  statisticsButton->setEnabled(false);
-  Dispatch(command);
-  readButton->setEnabled(true);
+  readButton_->setEnabled(false);
+  statisticsButton_->setEnabled(false);
+  // The one place where a command's error reaches the user; the window
+  // then goes on waiting.
+  try {
+    (this->*command)();
+  } catch (const Error& error) {
+    Application::ShowErrorBox(QString::fromUtf8(error.what()), QString::fromStdString(error.place()));
+  } catch (const std::bad_alloc&) {
+    Application::ShowErrorBox("Za mało pamięci na te pliki");
+  } catch (const std::exception& error) {
+    Application::ShowErrorBox(QString::fromUtf8(error.what()));
+  }
+  readButton_->setEnabled(true);
   ShowReadingState();
 }
 
 void MainWindow::ShowReadingState() {
-  attributeList->setEnabled(reading_valid_ && attributeList->RowCount() > 0);
-  statisticsButton->setEnabled(reading_valid_ && data_.catalogue.AnyTicked());
+  attributeList_->setEnabled(reading_valid_ && attributeList_->RowCount() > 0);
+  statisticsButton_->setEnabled(reading_valid_ && data_.catalogue.AnyTicked());
 }
 
-void MainWindow::onReadClicked() {
-  // Until a reading succeeds nothing may reach the rows' dictionaries:
-  // a file that could not be loaded released them. After a reading every
-  // row is unticked.
-  reading_valid_ = false;
-  if (!ReadFiles(data_, *this, LoadName(parcelsField), LoadName(pointsField))) return;
-  reading_valid_ = true;
-}
+void MainWindow::onReadClicked() { RunCommand(&MainWindow::Read); }
 
-void MainWindow::onStatisticsClicked() {
-  const std::string parcels_dir = QFileInfo(QString::fromStdString(data_.parcels_name)).absolutePath().toStdString();
-  try {
-    RunStatistics(data_, *this, WindowReportTarget(data_.program_dir, parcels_dir));
-  } catch (...) {
-    progressBar->hide();  // a full bar would read as success
-    throw;
-  }
-  reading_valid_ = false;  // the run released the data
-}
+void MainWindow::onStatisticsClicked() { RunCommand(&MainWindow::CountAndEnd); }
 
-void MainWindow::onAttributeToggled() {
-  for (int row = 0; row < attributeList->RowCount() && row < data_.catalogue.Count(); ++row) {
-    data_.catalogue.entry(row).ticked = attributeList->IsTicked(row);
+void MainWindow::onAttributeTicksChanged() {
+  for (int row = 0; row < attributeList_->RowCount() && row < data_.catalogue.Count(); ++row) {
+    data_.catalogue.entry(row).ticked = attributeList_->IsTicked(row);
   }
   ShowReadingState();
 }
 
-void MainWindow::ShowProgress() { progressBar->show(); }
+void MainWindow::Read() {
+  // Until a reading succeeds nothing may reach the rows' dictionaries:
+  // a file that could not be loaded released them. After a reading every
+  // row is unticked.
+  reading_valid_ = false;
+  const std::string parcels = LoadName(parcelsField_);
+  const std::string points = LoadName(pointsField_);
+  if (!ReadFiles(data_, *this, parcels, points)) return;
+  reading_valid_ = true;
+  if (settings_ != nullptr) {
+    settings_->setValue(kLastParcelsKey, QFileInfo(QString::fromStdString(parcels)).absoluteFilePath());
+    settings_->setValue(kLastPointsKey, QFileInfo(QString::fromStdString(points)).absoluteFilePath());
+  }
+}
 
-void MainWindow::HideProgress() { progressBar->hide(); }
+void MainWindow::CountAndEnd() {
+  const std::string parcels_dir = QFileInfo(QString::fromStdString(data_.parcels_name)).absolutePath().toStdString();
+  const std::optional<std::string> program_dir =
+      settings_ == nullptr ? std::optional<std::string>(data_.program_dir) : std::nullopt;
+  try {
+    RunStatistics(data_, *this, WindowReportTarget(program_dir, parcels_dir));
+  } catch (...) {
+    progressBar_->hide();  // a full bar would read as success
+    throw;
+  }
+  // The report is announced: the run's data goes, and with the window the
+  // program ends.
+  FreeMemory(data_);
+  reading_valid_ = false;
+  close();
+}
 
-void MainWindow::SetProgressMinimum(int32_t minimum) { progressBar->setMinimum(minimum); }
+void MainWindow::ShowProgress() { progressBar_->show(); }
 
-void MainWindow::SetProgressMaximum(int32_t maximum) { progressBar->setMaximum(maximum); }
+void MainWindow::HideProgress() { progressBar_->hide(); }
 
-void MainWindow::SetProgressPosition(int32_t position) { progressBar->setValue(position); }
+void MainWindow::SetProgressMinimum(int32_t minimum) { progressBar_->setMinimum(minimum); }
+
+void MainWindow::SetProgressMaximum(int32_t maximum) { progressBar_->setMaximum(maximum); }
+
+void MainWindow::SetProgressPosition(int32_t position) { progressBar_->setValue(position); }
 
 void MainWindow::ShowCatalogue(const Catalogue& catalogue) {
-  attributeList->Clear();
+  attributeList_->Clear();
   for (int32_t position = 0; position < catalogue.Count(); ++position) {
     const AttributeEntry& entry = catalogue.entry(position);
-    attributeList->SetRowEnabled(attributeList->AddRow(FromCp1250(entry.name)), entry.enabled);
+    attributeList_->SetRowEnabled(attributeList_->AddRow(FromCp1250(entry.name)), entry.enabled);
   }
-  GrowBy(attributeList->RowCount() * (attributeList->RowHeight() + 1));
+  GrowBy(attributeList_->RowCount() * (attributeList_->RowHeight() + 1));
 }
 
 void MainWindow::GrowBy(int extra) {
@@ -277,19 +383,34 @@ void MainWindow::ShowMessage(const std::string& text, Icon icon) {
 }
 
 void MainWindow::ShowReportWritten(const std::string& text, const std::string& path) {
-  if (!ShowBox(this, QMessageBox::Information, QString::fromStdString(text), "Otwórz raport")) return;
-  const QString report = QFileInfo(QString::fromStdString(path)).absoluteFilePath();
-  // A desktop without a viewer for text files opens nothing: the user is
-  // told where the report is instead.
-  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(report))) {
-    ShowBox(this, QMessageBox::Warning, "Nie udało się otworzyć raportu. Wynik jest w pliku " + report);
+  if (ShowBox(this, QMessageBox::Information, QString::fromStdString(text), "&Otwórz raport")) {
+    OpenInViewer(QFileInfo(QString::fromStdString(path)).absoluteFilePath());
   }
 }
 
-void MainWindow::ShowLoadError(const std::string& text, const LoadError&) {
-  ShowMessage(text, Icon::kError);
+void MainWindow::OpenInViewer(const QString& report) {
+  // The desktop's launcher tells by its status whether a viewer took the
+  // file. Some launchers wait for the viewer to close: the window, whose
+  // work is done, goes meanwhile.
+  hide();
+  QProcess launcher;
+  launcher.start("xdg-open", {report});
+  const bool opened = launcher.waitForStarted() && launcher.waitForFinished(-1) &&
+                      launcher.exitStatus() == QProcess::NormalExit && launcher.exitCode() == 0;
+  if (!opened) ShowBox(this, QMessageBox::Warning, "Nie udało się otworzyć raportu. Wynik jest w pliku " + report);
 }
 
-void MainWindow::EndProgram(int code) { emit programEnded(code); }
+void MainWindow::ShowLoadError(const std::string& text, const LoadError& error) {
+  ShowMessage(text + "\r\n" + error.what(), Icon::kError);
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (!FilesOfKnownKind(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+  SetFiles(FilesOfKnownKind(event->mimeData()));
+  event->acceptProposedAction();
+}
 
 }  // namespace zestawnica

@@ -3,6 +3,9 @@
 #ifndef ZESTAWNICA_APP_MAIN_WINDOW_H_
 #define ZESTAWNICA_APP_MAIN_WINDOW_H_
 
+#include <QPoint>
+#include <QRect>
+#include <QStringList>
 #include <QWidget>
 
 #include "app/front_end.h"
@@ -12,30 +15,43 @@ class QFrame;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QSettings;
 
 namespace zestawnica {
 
 class CheckListBox;
 class FileNameEdit;
 
+// Where the window opens: its designed place.
+inline constexpr QPoint kDesignedPlace(582, 191);
+
+// The top left corner for a window whose outer frame would stand at frame,
+// so that all of it lies in available: frame's own corner when it fits,
+// else moved the least that makes it fit; centred in available on each
+// side where it is larger than available.
+QPoint PlaceOnScreen(const QRect& frame, const QRect& available);
+
 class MainWindow : public QWidget, public FrontEnd {
   Q_OBJECT
 
  public:
   // A window over data, which must outlive it; program_path is the full
-  // name of the program file, whose folder receives the report where a
-  // file can be created there (else the folder of the parcels file read).
-  MainWindow(WorkingData& data, const QString& program_path, QWidget* parent = nullptr);
+  // name of the program file. settings, which must outlive the window too,
+  // is where an installed program keeps the two files last read, and
+  // starts with them; an installed program
+  // writes no report into its own folder, which belongs to the system,
+  // and its dialogs start in the working folder. Without settings (a copy
+  // run from a folder of its own) the report goes into the program's
+  // folder where a file can be created there, and the dialogs start there.
+  MainWindow(WorkingData& data, const QString& program_path, QSettings* settings = nullptr,
+             QWidget* parent = nullptr);
 
-  QFrame* panel;
-  QLabel* parcelsLabel;
-  QLabel* pointsLabel;
-  FileNameEdit* parcelsField;
-  FileNameEdit* pointsField;
-  QPushButton* readButton;
-  QPushButton* statisticsButton;
-  QProgressBar* progressBar;
-  CheckListBox* attributeList;
+  // Fills the fields with the files given on the command line (at most
+  // two): a file whose extension names a field (KindOfFile) goes there,
+  // the others fill the fields left in order, the parcels field first. So
+  // "PARCELS POINTS" fill both, and a points file (".acs") given alone
+  // goes to the points field.
+  void SetFiles(const QStringList& files);
 
   // FrontEnd.
   void ShowProgress() override;
@@ -46,44 +62,68 @@ class MainWindow : public QWidget, public FrontEnd {
   void ShowCatalogue(const Catalogue& catalogue) override;
   void ShowMessage(const std::string& text, Icon icon) override;
   // The closing box, with "Otwórz raport" beside OK, which stays the
-  // default: that button opens the report in the desktop's viewer, or,
-  // where none opens, tells where the report is.
+  // default: that button opens the report in the desktop's viewer, and
+  // where none opens it, or the viewer fails, tells where the report is.
   void ShowReportWritten(const std::string& text, const std::string& path) override;
+  // The box names the file, and the system's reason below it.
   void ShowLoadError(const std::string& text, const LoadError& error) override;
-  void EndProgram(int code) override;
-
- signals:
-  // The program must end with exit code.
-  void programEnded(int code);
 
  protected:
-  bool event(QEvent* event) override;
+  // A file dropped anywhere but on a field goes to the field its
+  // extension names.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
- private:
-  void SetProgramFolder(const QString& program_path);
+ private slots:
   void onReadClicked();
   void onStatisticsClicked();
-  void onAttributeToggled();
+  void onAttributeTicksChanged();
 
-  // Runs command with both command buttons disabled, then enables what
-  // the state it left allows.
+ private:
+  void createFileFields();
+  void createCommandButtons();
+  void createProgressBar();
+  void createPanel();
+  void createAttributeList();
+  void createConnections();
+  void SetStartFolders(const QString& program_path);
+  void ShowLastFilesRead();
+
+  // Runs command with both command buttons disabled, shows an error that
+  // leaves it in the error box, then enables what the state it left
+  // allows.
   void RunCommand(void (MainWindow::*command)());
+  void Read();
+  void CountAndEnd();
+
   // The list takes ticks and focus, and "Statystyka" may run, only over a
   // valid reading: after a failed "Czytaj" the earlier rows stay in view,
   // disabled.
   void ShowReadingState();
+  // Opens at the designed place, or as near it as keeps all of the window
+  // on the screen that place lies on.
+  void PlaceAtDesignedPlace();
   // Grows the window by extra pixels, keeping its frame above the bottom
   // of the screen's available area: it moves up first, then stops growing
   // (the list then scrolls).
   void GrowBy(int extra);
-
-  // Runs handler as an event of this window, so that an error leaving it
-  // reaches the application's event dispatch without crossing Qt's signal
-  // machinery.
-  void Dispatch(void (MainWindow::*handler)());
+  // Opens the report in the desktop's viewer; tells where it is when the
+  // viewer cannot be started or fails.
+  void OpenInViewer(const QString& report);
 
   WorkingData& data_;
+  QSettings* settings_;  // an installed program's; null for a copy of its own
   bool reading_valid_ = false;  // the last "Czytaj" read both files
+
+  QLabel* parcelsLabel_;
+  QLabel* pointsLabel_;
+  FileNameEdit* parcelsField_;
+  FileNameEdit* pointsField_;
+  QPushButton* readButton_;
+  QPushButton* statisticsButton_;
+  QProgressBar* progressBar_;
+  QFrame* panel_;
+  CheckListBox* attributeList_;
 };
 
 }  // namespace zestawnica

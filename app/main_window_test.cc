@@ -1,6 +1,5 @@
 #include "app/main_window.h"
 
-#include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
@@ -8,10 +7,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QStyleOptionButton>
 #include <QTimer>
@@ -25,6 +26,7 @@
 #include "app/application.h"
 #include "app/check_list_box.h"
 #include "app/file_name_edit.h"
+#include "app/window_command_line.h"
 #include "test_support.h"
 
 namespace zestawnica {
@@ -57,19 +59,15 @@ struct BrowseDialog {
 class MainWindowTest : public QObject {
   Q_OBJECT
 
- public slots:
-  // Stands in for the desktop's viewer.
-  void openUrl(const QUrl& url) { opened_ = url; }
-
  private:
-  // Hands the next modal dialog of type T to act, which closes it, once it
-  // shows.
+  // Hands the next modal dialog of type T (other than one already shown,
+  // passed_by) to act, which closes it, once it shows.
   template <typename T>
-  void OnNextModal(std::function<void(T*)> act) {
+  void OnNextModal(std::function<void(T*)> act, const QWidget* passed_by = nullptr) {
     auto* timer = new QTimer(window_.get());
-    connect(timer, &QTimer::timeout, timer, [timer, act] {
+    connect(timer, &QTimer::timeout, timer, [timer, act, passed_by] {
       auto* shown = qobject_cast<T*>(QApplication::activeModalWidget());
-      if (shown == nullptr || !shown->isVisible()) return;
+      if (shown == nullptr || !shown->isVisible() || shown == passed_by) return;
       timer->stop();
       act(shown);
     });
@@ -77,8 +75,8 @@ class MainWindowTest : public QObject {
   }
 
   // Presses the button called press (OK when empty) on the next modal
-  // message box once it shows, recording it.
-  void CloseNextBox(Box* box, const QString& press = QString()) {
+  // message box once it shows (other than passed_by), recording it.
+  void CloseNextBox(Box* box, const QString& press = QString(), const QWidget* passed_by = nullptr) {
     OnNextModal<QMessageBox>([this, box, press](QMessageBox* shown) {
       QStringList buttons;
       QAbstractButton* pressed = shown->button(QMessageBox::Ok);
@@ -88,9 +86,9 @@ class MainWindowTest : public QObject {
       }
       *box = Box{true, shown->windowTitle(), shown->text(), shown->icon(), buttons,
                  shown->defaultButton() == shown->button(QMessageBox::Ok),
-                 window_->readButton->isEnabled() || window_->statisticsButton->isEnabled()};
+                 ReadButton()->isEnabled() || StatisticsButton()->isEnabled()};
       pressed->click();
-    });
+    }, passed_by);
   }
 
   // Cancels the next browse dialog once it shows, recording it.
@@ -106,15 +104,37 @@ class MainWindowTest : public QObject {
     });
   }
 
-  // A window over data whose program file is program_path.
-  void OpenWindow(const std::string& program_path) {
+  // A window over data whose program file is program_path; an installed
+  // program's when settings are given.
+  void OpenWindow(const std::string& program_path, QSettings* settings = nullptr) {
     window_.reset();
     data_ = std::make_unique<WorkingData>();
-    window_ = std::make_unique<MainWindow>(*data_, QString::fromStdString(program_path));
+    window_ = std::make_unique<MainWindow>(*data_, QString::fromStdString(program_path), settings);
     window_->show();
     window_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window_.get()));
   }
+
+  // The window's widgets, found by their names as a user's tools would.
+  template <typename T>
+  T* Child(const char* name) const {
+    T* child = window_->findChild<T*>(name);
+    if (child == nullptr) qFatal("no widget %s", name);
+    return child;
+  }
+  QFrame* Panel() const { return Child<QFrame>("panel"); }
+  QLabel* ParcelsLabel() const { return Child<QLabel>("parcelsLabel"); }
+  QLabel* PointsLabel() const { return Child<QLabel>("pointsLabel"); }
+  FileNameEdit* ParcelsField() const { return Child<FileNameEdit>("parcelsField"); }
+  FileNameEdit* PointsField() const { return Child<FileNameEdit>("pointsField"); }
+  QPushButton* ReadButton() const { return Child<QPushButton>("readButton"); }
+  QPushButton* StatisticsButton() const { return Child<QPushButton>("statisticsButton"); }
+  QProgressBar* Bar() const { return Child<QProgressBar>("progressBar"); }
+  CheckListBox* List() const { return Child<CheckListBox>("attributeList"); }
+
+  // The program ended after "Statystyka": its window closed and its data
+  // released.
+  bool Ended() const { return !window_->isVisible() && data_->point_lines.Bytes().empty(); }
 
   // Where the report goes when the program's folder cannot take it: the
   // default names point into a folder "data" of the working folder.
@@ -123,37 +143,64 @@ class MainWindowTest : public QObject {
     std::filesystem::create_directory(data);
     for (const char* name : {"Dzialki.edz", "Punkty.acs"}) std::filesystem::rename(dir_->path() / name, data / name);
     OpenWindow(dir_->File("closed/zestawnica"));
-    window_->parcelsField->setText("data/Dzialki.edz");
-    window_->pointsField->setText("data/Punkty.acs");
+    ParcelsField()->setText("data/Dzialki.edz");
+    PointsField()->setText("data/Punkty.acs");
     Read();
     KeyOnRow(1, Qt::Key_Space);
   }
 
   // The command buttons and the fields of the panel, from left to right
   // and top to bottom.
-  QList<QWidget*> PanelWidgets(const MainWindow& window) const {
-    return {window.parcelsLabel, window.parcelsField, window.pointsLabel, window.pointsField,
-            window.readButton, window.statisticsButton};
+  QList<QWidget*> PanelWidgets() const {
+    return {ParcelsLabel(), ParcelsField(), PointsLabel(), PointsField(), ReadButton(), StatisticsButton()};
   }
 
-  void Read() { QTest::mouseClick(window_->readButton, Qt::LeftButton); }
+  void Read() { QTest::mouseClick(ReadButton(), Qt::LeftButton); }
+
+  void Count() { QTest::mouseClick(StatisticsButton(), Qt::LeftButton); }
 
   // Makes row current and presses key on the list.
   void KeyOnRow(int row, Qt::Key key) {
-    window_->attributeList->setCurrentRow(row);
-    QTest::keyClick(window_->attributeList, key);
+    List()->setCurrentRow(row);
+    QTest::keyClick(List(), key);
   }
 
   void KeyText(const char* text) {
     QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromLatin1(text));
-    QApplication::sendEvent(window_->attributeList, &press);
+    QApplication::sendEvent(List(), &press);
+  }
+
+  // Drops files on target, as the file manager does: their addresses.
+  void Drop(QWidget* target, const QStringList& files) {
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString& file : files) urls << QUrl::fromLocalFile(file);
+    data.setUrls(urls);
+    QDragEnterEvent enter(QPoint(1, 1), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDropEvent drop(QPointF(1, 1), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    if (enter.isAccepted()) QApplication::sendEvent(target, &drop);
+  }
+
+  // Puts on the search path a desktop launcher of the given exit status,
+  // which notes the file it was asked to open in viewer_log_.
+  void InstallLauncher(int status) {
+    viewer_dir_ = std::make_unique<testing::TempDir>();
+    viewer_log_ = viewer_dir_->File("opened");
+    const std::string launcher = viewer_dir_->File("xdg-open");
+    testing::WriteWholeFile(launcher, "#!/bin/sh\nprintf %s \"$1\" > '" + viewer_log_ + "'\nexit " +
+                                          std::to_string(status) + "\n");
+    std::filesystem::permissions(launcher, std::filesystem::perms::owner_all);
+    qputenv("PATH", QByteArray::fromStdString(viewer_dir_->path().string()));
   }
 
   std::unique_ptr<testing::TempDir> dir_;
   std::unique_ptr<WorkingData> data_;
   std::unique_ptr<MainWindow> window_;
   QString old_current_;
-  QUrl opened_;
+  QByteArray old_path_;
+  std::unique_ptr<testing::TempDir> viewer_dir_;
+  std::string viewer_log_;
 
  private slots:
   // Each test starts in a folder holding the report example and a
@@ -168,12 +215,13 @@ class MainWindowTest : public QObject {
     old_current_ = QDir::currentPath();
     QDir::setCurrent(QString::fromStdString(dir_->path().string()));
     OpenWindow(dir_->File("zestawnica"));
-    QDesktopServices::setUrlHandler("file", this, "openUrl");
-    opened_ = QUrl();
+    old_path_ = qgetenv("PATH");
+    InstallLauncher(0);
   }
 
   void cleanup() {
-    QDesktopServices::unsetUrlHandler("file");
+    qputenv("PATH", old_path_);
+    viewer_dir_.reset();
     window_.reset();
     data_.reset();
     QDir::setCurrent(old_current_);
@@ -182,23 +230,24 @@ class MainWindowTest : public QObject {
 
   void startState() {
     QCOMPARE(window_->windowTitle(), QString("Statystyka"));
-    QCOMPARE(window_->pos(), QPoint(582, 191));
+    QVERIFY(!window_->windowIcon().pixmap(32, 32).isNull());  // drawn, not just named
+    QCOMPARE(window_->pos(), QPoint(582, 191));  // a 1280 x 1024 screen has room for it
     QCOMPARE(window_->width(), 581);
-    QCOMPARE(window_->height(), window_->panel->height());
+    QCOMPARE(window_->height(), Panel()->height());
     QVERIFY(window_->height() >= 124);  // taller where the font needs it
-    QCOMPARE(window_->attributeList->height(), 0);
-    QCOMPARE(window_->attributeList->RowCount(), 0);
-    QVERIFY(!window_->attributeList->isEnabled());  // takes no focus
-    QVERIFY(!window_->statisticsButton->isEnabled());
-    QVERIFY(window_->readButton->isEnabled());
-    QVERIFY(window_->progressBar->isHidden());
-    QCOMPARE(window_->parcelsLabel->text(), QString("Działki :"));
-    QCOMPARE(window_->pointsLabel->text(), QString("Punkty :"));
-    QCOMPARE(window_->readButton->text(), QString("&Czytaj"));
-    QCOMPARE(window_->statisticsButton->text(), QString("&Statystyka"));
-    QCOMPARE(window_->parcelsField->text(), QString("Dzialki.edz"));
-    QCOMPARE(window_->pointsField->text(), QString("Punkty.acs"));
-    QCOMPARE(window_->parcelsField->initial_dir(), QString::fromStdString(dir_->path().string()));
+    QCOMPARE(List()->height(), 0);
+    QCOMPARE(List()->RowCount(), 0);
+    QVERIFY(!List()->isEnabled());  // takes no focus
+    QVERIFY(!StatisticsButton()->isEnabled());
+    QVERIFY(ReadButton()->isEnabled());
+    QVERIFY(Bar()->isHidden());
+    QCOMPARE(ParcelsLabel()->text(), QString("Działki :"));
+    QCOMPARE(PointsLabel()->text(), QString("Punkty :"));
+    QCOMPARE(ReadButton()->text(), QString("&Czytaj"));
+    QCOMPARE(StatisticsButton()->text(), QString("&Statystyka"));
+    QCOMPARE(ParcelsField()->text(), QString("Dzialki.edz"));
+    QCOMPARE(PointsField()->text(), QString("Punkty.acs"));
+    QCOMPARE(ParcelsField()->initial_dir(), QString::fromStdString(dir_->path().string()));
     QCOMPARE(QString::fromStdString(data_->program_dir), QString::fromStdString(dir_->path().string()));
   }
 
@@ -218,14 +267,13 @@ class MainWindowTest : public QObject {
     QApplication::setFont(scaled);
     const auto restore = qScopeGuard([platform] { QApplication::setFont(platform); });
     OpenWindow(dir_->File("zestawnica"));
-    const MainWindow& window = *window_;
 
-    for (QLabel* label : {window.parcelsLabel, window.pointsLabel}) {
+    for (QLabel* label : {ParcelsLabel(), PointsLabel()}) {
       QVERIFY2(label->contentsRect().width() >= label->fontMetrics().horizontalAdvance(label->text()),
                qPrintable(label->text()));
       QVERIFY(label->height() >= label->fontMetrics().height());
     }
-    for (QPushButton* button : {window.readButton, window.statisticsButton}) {
+    for (QPushButton* button : {ReadButton(), StatisticsButton()}) {
       QStyleOptionButton option;
       option.initFrom(button);
       option.text = button->text();
@@ -234,55 +282,55 @@ class MainWindowTest : public QObject {
       QVERIFY2(inside.width() >= text.width() && inside.height() >= text.height(), qPrintable(button->text()));
       QVERIFY(button->width() >= 75 && button->height() >= 21);
     }
-    for (FileNameEdit* field : {window.parcelsField, window.pointsField}) {
+    for (FileNameEdit* field : {ParcelsField(), PointsField()}) {
       auto* edit = field->findChild<QLineEdit*>();
       QVERIFY(edit->height() >= edit->minimumSizeHint().height());
       QVERIFY(field->browseButton()->width() >= field->browseButton()->minimumSizeHint().width());
     }
     // Side by side, none over another, all inside the panel.
-    const QList<QWidget*> widgets = PanelWidgets(window);
+    const QList<QWidget*> widgets = PanelWidgets();
     for (int at = 0; at + 1 < widgets.size(); ++at) {
       QVERIFY(!widgets[at]->geometry().intersects(widgets[at + 1]->geometry()));
     }
-    QVERIFY(window.pointsField->geometry().right() < window.readButton->geometry().left());
-    QVERIFY(window.panel->contentsRect().contains(window.statisticsButton->geometry()));
-    QVERIFY(window.panel->contentsRect().contains(window.progressBar->geometry()));
+    QVERIFY(PointsField()->geometry().right() < ReadButton()->geometry().left());
+    QVERIFY(Panel()->contentsRect().contains(StatisticsButton()->geometry()));
+    QVERIFY(Panel()->contentsRect().contains(Bar()->geometry()));
     // A button that needs more than its designed width grows to the left.
-    QCOMPARE(window.statisticsButton->geometry().right(), 534);
-    QCOMPARE(window.readButton->geometry().right(), window.statisticsButton->geometry().left() - 14);
+    QCOMPARE(StatisticsButton()->geometry().right(), 534);
+    QCOMPARE(ReadButton()->geometry().right(), StatisticsButton()->geometry().left() - 14);
     if (scale == 1.0) {
-      QCOMPARE(window.statisticsButton->geometry().left(), 460);
-      QCOMPARE(window.readButton->geometry().left(), 372);
+      QCOMPARE(StatisticsButton()->geometry().left(), 460);
+      QCOMPARE(ReadButton()->geometry().left(), 372);
     }
-    QCOMPARE(window.progressBar->geometry().top() - window.pointsField->geometry().bottom(),
+    QCOMPARE(Bar()->geometry().top() - PointsField()->geometry().bottom(),
              83 - (31 + 21 - 1));
 
-    const QRect field = window.parcelsField->geometry();
-    const QRect button = window.statisticsButton->geometry();
-    window_->resize(window.width() + 200, window.height());
-    QTRY_COMPARE(window.parcelsField->width(), field.width() + 200);
-    QCOMPARE(window.pointsField->width(), field.width() + 200);
-    QCOMPARE(window.statisticsButton->geometry(), button.translated(200, 0));
+    const QRect field = ParcelsField()->geometry();
+    const QRect button = StatisticsButton()->geometry();
+    window_->resize(window_->width() + 200, window_->height());
+    QTRY_COMPARE(ParcelsField()->width(), field.width() + 200);
+    QCOMPARE(PointsField()->width(), field.width() + 200);
+    QCOMPARE(StatisticsButton()->geometry(), button.translated(200, 0));
   }
 
   void readListsRowsAndGrowsEveryTime() {
     const int start_height = window_->height();
-    QSignalSpy ticks(window_->attributeList, &CheckListBox::clickCheck);
+    QSignalSpy ticks(List(), &CheckListBox::clickCheck);
     Read();
-    QCOMPARE(window_->attributeList->RowCount(), 2);
-    QCOMPARE(window_->attributeList->item(0)->text(), QString("NR"));
-    QVERIFY(!window_->attributeList->IsRowEnabled(0));
-    QVERIFY(window_->attributeList->IsRowEnabled(1));
-    QVERIFY(window_->attributeList->isEnabled());
-    const int row = window_->attributeList->RowHeight() + 1;
+    QCOMPARE(List()->RowCount(), 2);
+    QCOMPARE(List()->item(0)->text(), QString("NR"));
+    QVERIFY(!List()->IsRowEnabled(0));
+    QVERIFY(List()->IsRowEnabled(1));
+    QVERIFY(List()->isEnabled());
+    const int row = List()->RowHeight() + 1;
     QVERIFY(row > 1);
     QCOMPARE(window_->height(), start_height + 2 * row);
-    QCOMPARE(window_->attributeList->height(), 2 * row);
+    QCOMPARE(List()->height(), 2 * row);
     Read();
     QCOMPARE(window_->height(), start_height + 4 * row);
     QCOMPARE(ticks.count(), 0);  // the program's own changes raise nothing
-    QVERIFY(window_->progressBar->isHidden());  // shown while the files load only
-    QVERIFY(!window_->statisticsButton->isEnabled());
+    QVERIFY(Bar()->isHidden());  // shown while the files load only
+    QVERIFY(!StatisticsButton()->isEnabled());
   }
 
   // Reading after reading, the window moves up as it grows, then stops at
@@ -308,135 +356,146 @@ class MainWindowTest : public QObject {
 
   void tickingSwitchesStatystyka() {
     Read();
-    QSignalSpy ticks(window_->attributeList, &CheckListBox::clickCheck);
+    QSignalSpy ticks(List(), &CheckListBox::clickCheck);
     KeyOnRow(1, Qt::Key_Space);
-    QVERIFY(window_->attributeList->IsTicked(1));
-    QVERIFY(window_->statisticsButton->isEnabled());
+    QVERIFY(List()->IsTicked(1));
+    QVERIFY(StatisticsButton()->isEnabled());
     QVERIFY(data_->catalogue.entry(1).ticked);
     KeyOnRow(1, Qt::Key_Space);
-    QVERIFY(!window_->statisticsButton->isEnabled());
+    QVERIFY(!StatisticsButton()->isEnabled());
     KeyOnRow(0, Qt::Key_Space);  // a disabled row cannot be ticked
-    QVERIFY(!window_->attributeList->IsTicked(0));
+    QVERIFY(!List()->IsTicked(0));
     KeyText("+");
-    QVERIFY(window_->attributeList->IsTicked(1));
-    QVERIFY(!window_->attributeList->IsTicked(0));
-    QVERIFY(window_->statisticsButton->isEnabled());
+    QVERIFY(List()->IsTicked(1));
+    QVERIFY(!List()->IsTicked(0));
+    QVERIFY(StatisticsButton()->isEnabled());
     KeyText("-");
-    QVERIFY(!window_->attributeList->IsTicked(1));
-    QVERIFY(!window_->statisticsButton->isEnabled());
+    QVERIFY(!List()->IsTicked(1));
+    QVERIFY(!StatisticsButton()->isEnabled());
     QCOMPARE(ticks.count(), 4);  // once per change by the user
   }
 
   void loadErrorNamesTheFileWithoutQuotes() {
     Read();
     KeyOnRow(1, Qt::Key_Space);
-    QVERIFY(window_->statisticsButton->isEnabled());
-    window_->parcelsField->setText("\"no such.edz\"");
+    QVERIFY(StatisticsButton()->isEnabled());
+    ParcelsField()->setText("\"no such.edz\"");
     Box box;
     CloseNextBox(&box);
     Read();
     QVERIFY(box.shown);
     QCOMPARE(box.title, QString("Komunikat"));
-    QCOMPARE(box.text, QString("Błąd przy otwarciu pliku ! \r\nno such.edz"));
+    QVERIFY2(box.text.startsWith("Błąd przy otwarciu pliku ! \r\nno such.edz\r\n"), qPrintable(box.text));
     QCOMPARE(box.icon, QMessageBox::Critical);
     QVERIFY(!box.commands_enabled);  // "Czytaj" was still running
-    QVERIFY(window_->readButton->isEnabled());
-    QVERIFY(!window_->statisticsButton->isEnabled());  // the rows' dictionaries are gone
+    QVERIFY(ReadButton()->isEnabled());
+    QVERIFY(!StatisticsButton()->isEnabled());  // the rows' dictionaries are gone
     // The earlier rows stay in view, disabled: they cannot be ticked.
-    QCOMPARE(window_->attributeList->RowCount(), 2);
-    QVERIFY(!window_->attributeList->isEnabled());
+    QCOMPARE(List()->RowCount(), 2);
+    QVERIFY(!List()->isEnabled());
     KeyOnRow(1, Qt::Key_Space);
     KeyText("+");
-    QVERIFY(!window_->statisticsButton->isEnabled());
+    QVERIFY(!StatisticsButton()->isEnabled());
 
     // A reading that succeeds brings them back.
-    window_->parcelsField->setText("Dzialki.edz");
+    ParcelsField()->setText("Dzialki.edz");
     Read();
-    QVERIFY(window_->attributeList->isEnabled());
+    QVERIFY(List()->isEnabled());
     KeyOnRow(1, Qt::Key_Space);
-    QVERIFY(window_->statisticsButton->isEnabled());
+    QVERIFY(StatisticsButton()->isEnabled());
   }
 
   void statystykaWritesTheReportAndEnds() {
     Read();
     KeyOnRow(1, Qt::Key_Space);
-    QSignalSpy ended(window_.get(), &MainWindow::programEnded);
     Box box;
     CloseNextBox(&box);
-    QTest::mouseClick(window_->statisticsButton, Qt::LeftButton);
+    Count();
     QCOMPARE(box.text, QString("Wynik zapisałem do pliku wkz_zestawnica.txt"));
     QCOMPARE(box.title, QString("Komunikat"));
     QCOMPARE(box.icon, QMessageBox::Information);
-    QCOMPARE(box.buttons, QStringList({"OK", "Otwórz raport"}));
+    QCOMPARE(box.buttons, QStringList({"OK", "&Otwórz raport"}));
     QVERIFY(box.ok_is_default);
     QVERIFY(!box.commands_enabled);
-    QVERIFY(opened_.isEmpty());  // OK opens nothing
-    QCOMPARE(ended.count(), 1);
-    QCOMPARE(ended.at(0).at(0).toInt(), 0);
-    QVERIFY(window_->progressBar->isVisible());
-    QCOMPARE(window_->progressBar->maximum(),  // the bytes of the points file
+    QVERIFY(!std::filesystem::exists(viewer_log_));  // OK opens nothing
+    QVERIFY(Ended());
+    QVERIFY(Bar()->isVisibleTo(window_.get()));
+    QCOMPARE(Bar()->maximum(),  // the bytes of the points file
              static_cast<int>(testing::ReadWholeFile(testing::Fixture("report_example/Punkty.acs")).size()));
     QCOMPARE(testing::ReadWholeFile(dir_->File("wkz_zestawnica.txt")),
              testing::ReadWholeFile(testing::Fixture("report_example/wkz_zestawnica.txt")));
   }
 
-  // Escape ends the closing box as OK does; where no viewer opens the
-  // report, "Otwórz raport" tells where it is, and the program ends.
-  void closingBoxByEscapeAndWithoutAViewer() {
+  // Escape ends the closing box as OK does; Alt+O opens the report in the
+  // desktop's viewer; where the launcher cannot be started, or fails, a
+  // box tells where the report is before the program ends.
+  void closingBoxKeysAndViewers_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("launcher");  // its exit status; -1 for no launcher at all
+    QTest::addColumn<bool>("opened");
+    QTest::addColumn<bool>("told_where");
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << 0 << false << false;
+    QTest::newRow("Alt+O, a viewer opens") << int(Qt::Key_O) << 0 << true << false;
+    QTest::newRow("Alt+O, the viewer fails") << int(Qt::Key_O) << 3 << true << true;
+    QTest::newRow("Alt+O, no launcher") << int(Qt::Key_O) << -1 << false << true;
+  }
+  void closingBoxKeysAndViewers() {
+    QFETCH(int, key);
+    QFETCH(int, launcher);
+    QFETCH(bool, opened);
+    QFETCH(bool, told_where);
+    if (launcher >= 0) {
+      InstallLauncher(launcher);
+    } else {
+      qputenv("PATH", QByteArray::fromStdString(dir_->path().string()));
+    }
     Read();
     KeyOnRow(1, Qt::Key_Space);
-    QSignalSpy ended(window_.get(), &MainWindow::programEnded);
-    bool escape_closed = false;
-    OnNextModal<QMessageBox>([&escape_closed](QMessageBox* shown) {
-      QTest::keyClick(shown, Qt::Key_Escape);
-      escape_closed = !shown->isVisible();
-      if (!escape_closed) shown->button(QMessageBox::Ok)->click();
-    });
-    QTest::mouseClick(window_->statisticsButton, Qt::LeftButton);
-    QVERIFY(escape_closed);
-    QVERIFY(opened_.isEmpty());
-    QCOMPARE(ended.count(), 1);
-
-    // The offscreen platform has no viewer to open files with.
-    QDesktopServices::unsetUrlHandler("file");
-    Read();
-    KeyOnRow(1, Qt::Key_Space);
-    Box not_opened;
-    OnNextModal<QMessageBox>([this, &not_opened](QMessageBox* closing) {
-      CloseNextBox(&not_opened);  // the box that follows this one
-      for (QAbstractButton* button : closing->buttons()) {
-        if (button->text() == "Otwórz raport") button->click();
+    Box after;
+    OnNextModal<QMessageBox>([this, key, &after](QMessageBox* closing) {
+      CloseNextBox(&after, QString(), closing);  // the box that may follow this one
+      // Its keys reach it once it is the active window.
+      closing->activateWindow();
+      QVERIFY(QTest::qWaitFor([closing] { return QApplication::activeWindow() == closing; }));
+      QTest::keyClick(closing, Qt::Key(key), key == Qt::Key_O ? Qt::AltModifier : Qt::NoModifier);
+      // A button pressed by its key shows itself pressed for a moment.
+      if (!QTest::qWaitFor([closing] { return !closing->isVisible(); }, 1000)) {
+        closing->button(QMessageBox::Ok)->click();
       }
     });
-    QTest::mouseClick(window_->statisticsButton, Qt::LeftButton);
-    QCOMPARE(not_opened.icon, QMessageBox::Warning);
-    QCOMPARE(not_opened.text, "Nie udało się otworzyć raportu. Wynik jest w pliku " +
-                                  QString::fromStdString(dir_->File("wkz_zestawnica.txt")));
-    QCOMPARE(ended.count(), 2);
+    Count();
+    const QString report = QString::fromStdString(dir_->File("wkz_zestawnica.txt"));
+    QCOMPARE(std::filesystem::exists(viewer_log_), opened);
+    if (opened) QCOMPARE(QString::fromStdString(testing::ReadWholeFile(viewer_log_)), report);
+    QCOMPARE(after.shown, told_where);
+    if (told_where) {
+      QCOMPARE(after.icon, QMessageBox::Warning);
+      QCOMPARE(after.text, "Nie udało się otworzyć raportu. Wynik jest w pliku " + report);
+    }
+    QVERIFY(Ended());
   }
 
   void failedStatystykaShowsTheErrorAndStays() {
     Read();
     KeyOnRow(1, Qt::Key_Space);
     QDir(QString::fromStdString(dir_->path().string())).mkdir("wkz_zestawnica.txt");
-    QSignalSpy ended(window_.get(), &MainWindow::programEnded);
     Box box;
     CloseNextBox(&box);
-    QTest::mouseClick(window_->statisticsButton, Qt::LeftButton);
+    Count();
     QCOMPARE(box.text, QString("File access denied."));
     QCOMPARE(box.title, ApplicationTitle(QCoreApplication::applicationFilePath()));
     QCOMPARE(box.icon, QMessageBox::Critical);
     QVERIFY(!box.commands_enabled);
-    QCOMPARE(ended.count(), 0);
-    QVERIFY(window_->progressBar->isHidden());  // a full bar would read as success
-    QVERIFY(window_->statisticsButton->isEnabled());
-    QVERIFY(window_->readButton->isEnabled());
+    QVERIFY(window_->isVisible());
+    QVERIFY(Bar()->isHidden());  // a full bar would read as success
+    QVERIFY(StatisticsButton()->isEnabled());
+    QVERIFY(ReadButton()->isEnabled());
 
     // Mended, the second run counts everything.
     QDir(QString::fromStdString(dir_->path().string())).rmdir("wkz_zestawnica.txt");
     Box second;
     CloseNextBox(&second);
-    QTest::mouseClick(window_->statisticsButton, Qt::LeftButton);
+    Count();
     QCOMPARE(second.icon, QMessageBox::Information);
     QCOMPARE(testing::ReadWholeFile(dir_->File("wkz_zestawnica.txt")),
              testing::ReadWholeFile(testing::Fixture("report_example/wkz_zestawnica.txt")));
@@ -449,25 +508,23 @@ class MainWindowTest : public QObject {
     KeyOnRow(1, Qt::Key_Space);
     Box box;
     CloseNextBox(&box);
-    QTest::mouseClick(window_->statisticsButton, Qt::LeftButton);
+    Count();
     QCOMPARE(box.text, QString("'cztery' is not a valid integer value.\nDzialki.edz:3"));
     QCOMPARE(box.icon, QMessageBox::Critical);
   }
 
-  // An installed program's folder cannot take the report: it goes beside
-  // the parcels file, the closing box names it in full and can open it,
-  // and the dialogs open in the working folder.
+  // A copy whose folder cannot take the report writes it beside the
+  // parcels file, the closing box names it in full, and the dialogs open
+  // in the working folder.
   void reportBesideTheParcelsWhereTheProgramFolderIsClosed() {
     ReadFromDataFolder();
-    QCOMPARE(window_->pointsField->initial_dir(), QDir::currentPath());
-    QSignalSpy ended(window_.get(), &MainWindow::programEnded);
+    QCOMPARE(PointsField()->initial_dir(), QDir::currentPath());
     Box box;
-    CloseNextBox(&box, "Otwórz raport");
-    QTest::mouseClick(window_->statisticsButton, Qt::LeftButton);
+    CloseNextBox(&box);
+    Count();
     const QString report = QString::fromStdString(dir_->File("data/wkz_zestawnica.txt"));
     QCOMPARE(box.text, "Wynik zapisałem do pliku " + report);
-    QCOMPARE(opened_, QUrl::fromLocalFile(report));
-    QCOMPARE(ended.count(), 1);
+    QVERIFY(Ended());
     QCOMPARE(testing::ReadWholeFile(report.toStdString()),
              testing::ReadWholeFile(testing::Fixture("report_example/wkz_zestawnica.txt")));
   }
@@ -475,36 +532,200 @@ class MainWindowTest : public QObject {
   void neitherFolderWritableNamesThePathsTried() {
     ReadFromDataFolder();
     std::filesystem::remove_all(dir_->path() / "data");  // the loaded files stay loaded
-    QSignalSpy ended(window_.get(), &MainWindow::programEnded);
     Box box;
     CloseNextBox(&box);
-    QTest::mouseClick(window_->statisticsButton, Qt::LeftButton);
+    Count();
     QCOMPARE(box.icon, QMessageBox::Critical);
     QCOMPARE(box.text, QString::fromStdString("Nie można utworzyć pliku wyniku: " +
                                               dir_->File("closed/wkz_zestawnica.txt") + ", " +
                                               dir_->File("data/wkz_zestawnica.txt") + "."));
-    QCOMPARE(ended.count(), 0);
-    QVERIFY(window_->statisticsButton->isEnabled());
+    QVERIFY(window_->isVisible());
+    QVERIFY(StatisticsButton()->isEnabled());
+  }
+
+  // Installed, the program writes its report beside the parcels file even
+  // where it could write its own folder (as root can), its dialogs open in
+  // the working folder, and it starts with the files it last read.
+  void installedProgram() {
+    const std::string settings_file = dir_->File("config/zestawnica.conf");
+    {
+      QSettings settings(QString::fromStdString(settings_file), QSettings::IniFormat);
+      OpenWindow(dir_->File("bin/zestawnica"), &settings);
+      std::filesystem::create_directory(dir_->path() / "bin");  // writable, yet not written
+      QCOMPARE(ParcelsField()->text(), QString("Dzialki.edz"));  // nothing read yet
+      QCOMPARE(PointsField()->initial_dir(), QDir::currentPath());
+      std::filesystem::create_directory(dir_->path() / "data folder");
+      for (const char* name : {"Dzialki.edz", "Punkty.acs"}) {
+        std::filesystem::rename(dir_->path() / name, dir_->path() / "data folder" / name);
+      }
+      ParcelsField()->setText("\"data folder/Dzialki.edz\"");
+      PointsField()->setText("\"data folder/Punkty.acs\"");
+      Read();
+      KeyOnRow(1, Qt::Key_Space);
+      Box box;
+      CloseNextBox(&box);
+      Count();
+      const std::string report = dir_->File("data folder/wkz_zestawnica.txt");
+      QCOMPARE(box.text, QString::fromStdString("Wynik zapisałem do pliku " + report));
+      QVERIFY(std::filesystem::exists(report));
+      QVERIFY(!std::filesystem::exists(dir_->File("bin/wkz_zestawnica.txt")));
+    }
+    // Started again from another folder, with no files given.
+    QDir::setCurrent(QDir::rootPath());
+    QSettings settings(QString::fromStdString(settings_file), QSettings::IniFormat);
+    OpenWindow(dir_->File("bin/zestawnica"), &settings);
+    QCOMPARE(ParcelsField()->text(), QString::fromStdString("\"" + dir_->File("data folder/Dzialki.edz") + "\""));
+    QCOMPARE(PointsField()->text(), QString::fromStdString("\"" + dir_->File("data folder/Punkty.acs") + "\""));
+    Read();
+    QCOMPARE(List()->RowCount(), 2);
+  }
+
+  // A missing file, a folder: the box naming the file, and below it the
+  // system's reason, which differs between them.
+  void loadErrorsSayWhy() {
+    std::filesystem::create_directory(dir_->path() / "folder.edz");
+    QStringList reasons;
+    for (const char* name : {"missing.edz", "folder.edz"}) {
+      ParcelsField()->setText(name);
+      Box box;
+      CloseNextBox(&box);
+      Read();
+      const QString named = QString("Błąd przy otwarciu pliku ! \r\n") + name;
+      QVERIFY2(box.text.startsWith(named + "\r\n"), qPrintable(box.text));
+      reasons << box.text.mid(named.size() + 2);
+      QVERIFY(!reasons.back().isEmpty());
+    }
+    QVERIFY(reasons[0] != reasons[1]);
+  }
+
+  // The parcels file given as the points file: refused, nothing listed.
+  void fileThatIsNoPointsFileIsRefused() {
+    PointsField()->setText("Dzialki.edz");
+    const int start_height = window_->height();
+    Box box;
+    CloseNextBox(&box);
+    Read();
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(box.text, QString("Plik Dzialki.edz nie jest plikiem punktów: brak wiersza „**”, "
+                               "który kończy listę atrybutów."));
+    QCOMPARE(List()->RowCount(), 0);
+    QCOMPARE(window_->height(), start_height);
+    QVERIFY(!StatisticsButton()->isEnabled());
+  }
+
+  // A file dropped on a field replaces its text, quoted where it holds a
+  // blank; dropped elsewhere it goes to the field its extension names.
+  void droppedFiles() {
+    const QString parcels = QString::fromStdString(dir_->File("obręb 1.EDZ"));
+    const QString points = QString::fromStdString(dir_->File("obreb1.acs"));
+    Drop(PointsField(), {points});
+    QCOMPARE(PointsField()->text(), points);
+    Drop(ParcelsField()->findChild<QLineEdit*>(), {parcels});  // the line edit passes it to the field
+    QCOMPARE(ParcelsField()->text(), '"' + parcels + '"');
+
+    ParcelsField()->setText("Dzialki.edz");
+    PointsField()->setText("Punkty.acs");
+    Drop(List(), {points, "/tmp/notes.txt", parcels});
+    QCOMPARE(ParcelsField()->text(), '"' + parcels + '"');
+    QCOMPARE(PointsField()->text(), points);
+    Drop(Panel(), {"/tmp/notes.txt"});  // a file of no known kind is not taken
+    QCOMPARE(PointsField()->text(), points);
+  }
+
+  void filesFromTheCommandLine_data() {
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("parcels");
+    QTest::addColumn<QString>("points");
+    QTest::newRow("none") << QStringList() << "Dzialki.edz" << "Punkty.acs";
+    QTest::newRow("parcels") << QStringList({"/d/a.edz"}) << "/d/a.edz" << "Punkty.acs";
+    QTest::newRow("points alone") << QStringList({"/d/b.ACS"}) << "Dzialki.edz" << "/d/b.ACS";
+    QTest::newRow("both") << QStringList({"/d/a b.txt", "/d/b.acs"}) << "\"/d/a b.txt\"" << "/d/b.acs";
+    QTest::newRow("in the order of neither") << QStringList({"/d/b.acs", "/d/a.edz"}) << "/d/a.edz" << "/d/b.acs";
+    QTest::newRow("of no known kind") << QStringList({"/d/x", "/d/y"}) << "/d/x" << "/d/y";
+    QTest::newRow("two of a kind") << QStringList({"/d/a.edz", "/d/b.edz"}) << "/d/a.edz" << "/d/b.edz";
+  }
+  void filesFromTheCommandLine() {
+    QFETCH(QStringList, files);
+    QFETCH(QString, parcels);
+    QFETCH(QString, points);
+    window_->SetFiles(files);
+    QCOMPARE(ParcelsField()->text(), parcels);
+    QCOMPARE(PointsField()->text(), points);
+  }
+
+  void commandLineWords_data() {
+    QTest::addColumn<QStringList>("words");
+    QTest::addColumn<int>("action");
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("error");
+    using Action = WindowCommandLine::Action;
+    QTest::newRow("nothing") << QStringList() << int(Action::kOpen) << QStringList() << QString();
+    QTest::newRow("two files") << QStringList({"a.edz", "b.acs"}) << int(Action::kOpen)
+                               << QStringList({"a.edz", "b.acs"}) << QString();
+    QTest::newRow("help wins") << QStringList({"--bogus", "-h"}) << int(Action::kHelp) << QStringList() << QString();
+    QTest::newRow("version") << QStringList({"a.edz", "--version"}) << int(Action::kVersion) << QStringList()
+                             << QString();
+    QTest::newRow("after --") << QStringList({"--", "-a.edz"}) << int(Action::kOpen) << QStringList({"-a.edz"})
+                              << QString();
+    QTest::newRow("unknown option") << QStringList({"-x"}) << int(Action::kUsageError) << QStringList()
+                                    << QString("nieznana opcja -x.");
+    QTest::newRow("third file") << QStringList({"a", "b", "c"}) << int(Action::kUsageError)
+                                << QStringList({"a", "b"})
+                                << QString("nieoczekiwany argument: c (można podać dwa pliki: działek i punktów).");
+  }
+  void commandLineWords() {
+    QFETCH(QStringList, words);
+    QFETCH(int, action);
+    QFETCH(QStringList, files);
+    QFETCH(QString, error);
+    const WindowCommandLine asked = ParseWindowCommandLine(words);
+    QCOMPARE(int(asked.action), action);
+    QCOMPARE(asked.files, files);
+    QCOMPARE(asked.error, error);
+  }
+
+  // On a screen with room the window opens at the designed place; where
+  // that place would put part of it off the screen, it moves the least
+  // that brings all of it on.
+  void placeOnScreen_data() {
+    QTest::addColumn<QRect>("frame");
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QPoint>("place");
+    QTest::newRow("room") << QRect(582, 191, 589, 158) << QRect(0, 0, 1280, 1024) << QPoint(582, 191);
+    QTest::newRow("1024 x 768") << QRect(582, 191, 589, 158) << QRect(0, 0, 1024, 768) << QPoint(435, 191);
+    QTest::newRow("a panel at the top") << QRect(582, 191, 589, 158) << QRect(0, 200, 1280, 824)
+                                        << QPoint(582, 200);
+    QTest::newRow("short screen") << QRect(582, 191, 589, 300) << QRect(0, 0, 1280, 400) << QPoint(582, 100);
+    QTest::newRow("too wide: centred") << QRect(582, 191, 700, 158) << QRect(0, 0, 640, 480)
+                                       << QPoint(-30, 191);
+    QTest::newRow("second screen") << QRect(582, 191, 589, 158) << QRect(1280, 0, 1024, 768)
+                                   << QPoint(1280, 191);
+  }
+  void placeOnScreen() {
+    QFETCH(QRect, frame);
+    QFETCH(QRect, available);
+    QFETCH(QPoint, place);
+    QCOMPARE(PlaceOnScreen(frame, available), place);
   }
 
   // Tab visits each field, then its browse button, then "Czytaj"; the
   // empty list and the disabled "Statystyka" are passed by.
   void tabOrder() {
-    window_->parcelsField->setFocus();
+    ParcelsField()->setFocus();
     QList<QWidget*> visited;
     for (int step = 0; step < 6; ++step) {
       visited << QApplication::focusWidget();
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
-    QWidget* parcels_edit = window_->parcelsField->findChild<QLineEdit*>();
-    QCOMPARE(visited, QList<QWidget*>({parcels_edit, window_->parcelsField->browseButton(),
-                                       window_->pointsField->findChild<QLineEdit*>(),
-                                       window_->pointsField->browseButton(), window_->readButton,
+    QWidget* parcels_edit = ParcelsField()->findChild<QLineEdit*>();
+    QCOMPARE(visited, QList<QWidget*>({parcels_edit, ParcelsField()->browseButton(),
+                                       PointsField()->findChild<QLineEdit*>(),
+                                       PointsField()->browseButton(), ReadButton(),
                                        parcels_edit}));
     Read();
-    window_->readButton->setFocus();
-    QTest::keyClick(window_->readButton, Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), window_->attributeList);  // once it has rows
+    ReadButton()->setFocus();
+    QTest::keyClick(ReadButton(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), List());  // once it has rows
   }
 
   void keysThatRead_data() {
@@ -520,29 +741,28 @@ class MainWindowTest : public QObject {
     QFETCH(int, target);
     QFETCH(int, key);
     QFETCH(int, modifiers);
-    QWidget* targets[] = {window_->parcelsField->findChild<QLineEdit*>(),
-                          window_->pointsField->findChild<QLineEdit*>(), window_->readButton,
-                          window_->parcelsField->findChild<QLineEdit*>()};
+    QWidget* targets[] = {ParcelsField()->findChild<QLineEdit*>(),
+                          PointsField()->findChild<QLineEdit*>(), ReadButton(),
+                          ParcelsField()->findChild<QLineEdit*>()};
     targets[target]->setFocus();
     QTest::keyClick(targets[target], Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-    QTRY_COMPARE(window_->attributeList->RowCount(), 2);  // a shortcut presses after a moment
+    QTRY_COMPARE(List()->RowCount(), 2);  // a shortcut presses after a moment
   }
 
   // Alt+S runs "Statystyka" once a row is ticked, and only then.
   void altSCounts() {
-    QSignalSpy ended(window_.get(), &MainWindow::programEnded);
     QTest::keyClick(window_.get(), Qt::Key_C, Qt::AltModifier);
-    QTRY_COMPARE(window_->attributeList->RowCount(), 2);
+    QTRY_COMPARE(List()->RowCount(), 2);
     QTest::keyClick(window_.get(), Qt::Key_S, Qt::AltModifier);
     QTest::qWait(300);
-    QCOMPARE(ended.count(), 0);  // nothing ticked
+    QVERIFY(window_->isVisible());  // nothing ticked
     KeyOnRow(1, Qt::Key_Space);
     Box box;
     CloseNextBox(&box);
-    QTest::keyClick(window_->attributeList, Qt::Key_S, Qt::AltModifier);
+    QTest::keyClick(List(), Qt::Key_S, Qt::AltModifier);
     QTRY_VERIFY(box.shown);
     QCOMPARE(box.text, QString("Wynik zapisałem do pliku wkz_zestawnica.txt"));
-    QCOMPARE(ended.count(), 1);
+    QVERIFY(Ended());
   }
 
   // Return on a focused browse button opens a dialog in Polish that offers
@@ -556,7 +776,7 @@ class MainWindowTest : public QObject {
   void browseDialogs() {
     QFETCH(bool, parcels);
     QFETCH(QString, filter);
-    FileNameEdit* field = parcels ? window_->parcelsField : window_->pointsField;
+    FileNameEdit* field = parcels ? ParcelsField() : PointsField();
     field->browseButton()->setFocus();
     BrowseDialog seen;
     CancelNextBrowse(&seen);
@@ -566,6 +786,15 @@ class MainWindowTest : public QObject {
     QCOMPARE(seen.folder, QString::fromStdString(dir_->path().string()));
     QCOMPARE(seen.cancel_text, QString("Anuluj"));
     QVERIFY(seen.columns_fit);
+
+    // Its own field naming no folder, the dialog opens where the other
+    // field's file is.
+    std::filesystem::create_directory(dir_->path() / "elsewhere");
+    (parcels ? PointsField() : ParcelsField())->setText(QString::fromStdString(dir_->File("elsewhere/x")));
+    BrowseDialog beside;
+    CancelNextBrowse(&beside);
+    field->browseButton()->click();
+    QCOMPARE(beside.folder, QString::fromStdString(dir_->File("elsewhere")));
   }
 
   void titleAndFullStopRules() {

@@ -11,13 +11,15 @@ bool CanCreateFilesIn(const std::string& folder) {
   return access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) == 0;
 }
 
-ReportTarget WindowReportTarget(const std::string& program_dir, const std::string& parcels_dir) {
-  const std::string beside_program = ReportPathIn(program_dir);
-  if (CanCreateFilesIn(program_dir)) return ReportTarget{beside_program, -1, std::string(kReportName)};
+ReportTarget WindowReportTarget(const std::optional<std::string>& program_dir, const std::string& parcels_dir) {
+  std::string tried;
+  if (program_dir) {
+    tried = ReportPathIn(*program_dir);
+    if (CanCreateFilesIn(*program_dir)) return ReportTarget{tried, -1, std::string(kReportName)};
+  }
   const std::string beside_parcels = ReportPathIn(parcels_dir);
   if (CanCreateFilesIn(parcels_dir)) return ReportTarget{beside_parcels, -1, beside_parcels};
-  std::string tried = beside_program;
-  if (beside_parcels != beside_program) tried += ", " + beside_parcels;
+  if (tried != beside_parcels) tried += (tried.empty() ? "" : ", ") + beside_parcels;
   throw Error("Nie można utworzyć pliku wyniku: " + tried);
 }
 

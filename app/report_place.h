@@ -1,9 +1,12 @@
-// Where the window's report goes: in the program's folder, as always, when
-// a file can be created there (an installed program's folder seldom can),
-// otherwise beside the parcels file as read.
+// Where the window's report goes: for a copy run from a folder of its own,
+// in the program's folder, as always, when a file can be created there,
+// otherwise beside the parcels file as read; for an installed program,
+// whose folder belongs to the system (even when root could write it),
+// beside the parcels file.
 #ifndef ZESTAWNICA_APP_REPORT_PLACE_H_
 #define ZESTAWNICA_APP_REPORT_PLACE_H_
 
+#include <optional>
 #include <string>
 
 #include "app/commands.h"
@@ -14,11 +17,12 @@ namespace zestawnica {
 // folder).
 bool CanCreateFilesIn(const std::string& folder);
 
-// The report in program_dir, named in the closing box by its name alone,
-// when a file can be created there; else the report in parcels_dir, named
-// by its full path (parcels_dir is absolute). Throws Error naming the paths
-// tried when neither folder can take a file.
-ReportTarget WindowReportTarget(const std::string& program_dir, const std::string& parcels_dir);
+// The report in program_dir, when given (none for an installed program),
+// named in the closing box by its name alone, when a file can be created
+// there; else the report in parcels_dir, named by its full path
+// (parcels_dir is absolute). Throws Error naming the paths tried when no
+// folder can take a file.
+ReportTarget WindowReportTarget(const std::optional<std::string>& program_dir, const std::string& parcels_dir);
 
 }  // namespace zestawnica
 

@@ -23,6 +23,11 @@ TEST(ReportPlaceTest, ProgramFolderFirstThenBesideTheParcels) {
   const ReportTarget beside = WindowReportTarget(MissingFolder(program), parcels.path().string());
   EXPECT_EQ(beside.path, parcels.File("wkz_zestawnica.txt"));
   EXPECT_EQ(beside.shown_name, parcels.File("wkz_zestawnica.txt"));  // the full path, to be found
+
+  // An installed program's folder is never written, even where it could be.
+  const ReportTarget installed = WindowReportTarget(std::nullopt, parcels.path().string());
+  EXPECT_EQ(installed.path, parcels.File("wkz_zestawnica.txt"));
+  EXPECT_EQ(installed.shown_name, parcels.File("wkz_zestawnica.txt"));
 }
 
 TEST(ReportPlaceTest, NeitherFolderNamesThePathsTried) {
@@ -41,6 +46,12 @@ TEST(ReportPlaceTest, NeitherFolderNamesThePathsTried) {
     FAIL() << "no error";
   } catch (const Error& error) {  // one folder is named once
     EXPECT_EQ(std::string(error.what()), "Nie można utworzyć pliku wyniku: " + program + "/wkz_zestawnica.txt");
+  }
+  try {
+    WindowReportTarget(std::nullopt, parcels);
+    FAIL() << "no error";
+  } catch (const Error& error) {
+    EXPECT_EQ(std::string(error.what()), "Nie można utworzyć pliku wyniku: " + parcels + "/wkz_zestawnica.txt");
   }
 }
 

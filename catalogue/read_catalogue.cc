@@ -19,20 +19,22 @@ constexpr std::string_view kDictionariesEnd = "****";
 // Reads lines from the walker's position up to and over the line that is
 // end once trimmed, calling read_line(line) for each line before it,
 // trimmed; without that line, the walker ends past the end of the text.
+// Returns whether the end line was met.
 template <typename ReadLine>
-void ReadSection(LineWalker& lines, std::string_view end, ReadLine&& read_line) {
+bool ReadSection(LineWalker& lines, std::string_view end, ReadLine&& read_line) {
   bool ended = false;
   while (!ended && !lines.AtEnd()) {
     const std::string_view line = Trim(lines.Read());
     ended = line == end;
     if (!ended) read_line(line);
   }
+  return ended;
 }
 
-// Reads the catalogue lines up to the "**" line.
-void ReadSection1(Catalogue& catalogue, LineWalker& lines, std::vector<std::string_view>& fields) {
+// Reads the catalogue lines up to the "**" line; returns whether it was met.
+bool ReadSection1(Catalogue& catalogue, LineWalker& lines, std::vector<std::string_view>& fields) {
   std::string unquoted;
-  ReadSection(lines, kCatalogueEnd, [&](std::string_view line) {
+  return ReadSection(lines, kCatalogueEnd, [&](std::string_view line) {
     SplitFields(",", RemoveQuotes(line, &unquoted), 4, &fields);
     const int32_t position = catalogue.Append(fields[0]);
     catalogue.entry(position).enabled = fields.size() >= 3 && fields[2] == "5";
@@ -67,12 +69,14 @@ void ReadSection2(Catalogue& catalogue, LineWalker& lines, std::vector<std::stri
 
 }  // namespace
 
+NotPointsFileError::NotPointsFileError() : Error("brak wiersza „**”, który kończy listę atrybutów") {}
+
 Catalogue ReadCatalogue(const LoadedText& point_lines,
                         const std::function<void(const Catalogue&)>& entries_read) {
   Catalogue catalogue;
   std::vector<std::string_view> fields;
   LineWalker lines(point_lines);
-  ReadSection1(catalogue, lines, fields);
+  if (!ReadSection1(catalogue, lines, fields)) throw NotPointsFileError();
   if (entries_read) entries_read(catalogue);
   ReadSection2(catalogue, lines, fields);
   catalogue.set_first_record(lines.offset());

@@ -7,12 +7,17 @@
 namespace zestawnica {
 namespace {
 
-// The catalogue of a points file of lines joined with CR LF.
-Catalogue Read(const std::vector<std::string>& lines) {
+// Loads lines joined with CR LF as the text of a points file.
+void LoadLines(const std::vector<std::string>& lines, LoadedText* point_lines) {
   std::string bytes;
   for (const std::string& line : lines) bytes += line + "\r\n";
+  point_lines->LoadBytes(bytes);
+}
+
+// The catalogue of a points file of lines joined with CR LF.
+Catalogue Read(const std::vector<std::string>& lines) {
   LoadedText point_lines;
-  point_lines.LoadBytes(bytes);
+  LoadLines(lines, &point_lines);
   return ReadCatalogue(point_lines);
 }
 
@@ -51,7 +56,7 @@ TEST(ReadCatalogueTest, TheOverviewExample) {
 }
 
 // The first record is the line behind the "****" line, or none (the end
-// of the text) when a marker is missing.
+// of the text) when that marker is missing.
 TEST(ReadCatalogueTest, EndMarkersAndTheFirstRecord) {
   struct Case {
     std::vector<std::string> lines;
@@ -63,8 +68,6 @@ TEST(ReadCatalogueTest, EndMarkersAndTheFirstRecord) {
       {{" \t** ", "\t**** ", "r"}, 0, 2},                // markers with blanks around
       {{"\"**\"", "***", "*****", "****", "**"}, 4, 5},  // not markers; "****" in section 1
       {{"A,,5", "**", "A,1,x"}, 1, 3},                   // no "****"
-      {{"A,,5", "B,,5"}, 2, 2},                          // no "**"
-      {{}, 0, 0},
       {{"A,,5", "**", "****"}, 1, 3},                    // empty section 3
   };
   for (const Case& c : cases) {
@@ -73,6 +76,25 @@ TEST(ReadCatalogueTest, EndMarkersAndTheFirstRecord) {
     for (size_t line = 0; line < c.first_record_line; ++line) offset += c.lines[line].size() + 2;
     EXPECT_EQ(catalogue.Count(), c.entries) << c.lines.size();
     EXPECT_EQ(catalogue.first_record(), offset) << c.lines.size();
+  }
+}
+
+// A text without its "**" line, a parcels file or an empty file, is no
+// points file: nothing of it is listed.
+TEST(ReadCatalogueTest, NoCatalogueEndIsNoPointsFile) {
+  const std::vector<std::string> cases[] = {
+      {"12-45/3", "x", "3", "71 5.0 7.0", "72 6.0 7.0", "73 6.0 8.0", "x"},
+      {"A,,5", "B,,5", "****", "r"},
+      {"A,,5", "\"**\"", "***"},
+      {},
+  };
+  for (const std::vector<std::string>& lines : cases) {
+    LoadedText point_lines;
+    LoadLines(lines, &point_lines);
+    bool listed = false;
+    EXPECT_THROW(ReadCatalogue(point_lines, [&](const Catalogue&) { listed = true; }), NotPointsFileError)
+        << lines.size();
+    EXPECT_FALSE(listed);
   }
 }
 

@@ -27,8 +27,6 @@ class SilentFrontEnd : public zestawnica::FrontEnd {
   void ShowCatalogue(const zestawnica::Catalogue&) override {}
   void ShowMessage(const std::string&, Icon) override {}
   void ShowLoadError(const std::string&, const zestawnica::LoadError&) override { __builtin_trap(); }
-  void EndProgram(int) override { ended = true; }
-  bool ended = false;
 };
 
 const std::string& Folder() {
@@ -60,7 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
 
   zestawnica::WorkingData data;
   SilentFrontEnd front_end;
-  if (!zestawnica::ReadFiles(data, front_end, parcels, points)) __builtin_trap();
+  // A file that loads is refused only when it is no points file.
+  if (!zestawnica::ReadFiles(data, front_end, parcels, points)) return 0;
   for (int32_t position = 0; position < data.catalogue.Count(); ++position) {
     zestawnica::AttributeEntry& entry = data.catalogue.entry(position);
     entry.ticked = entry.enabled && (mask >> (position % 8) & 1);
@@ -73,6 +72,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   }
   const auto files = std::distance(std::filesystem::directory_iterator(Folder()),
                                    std::filesystem::directory_iterator());
-  if (failed ? files != 2 || front_end.ended : files != 3 || !front_end.ended) __builtin_trap();
+  if (files != (failed ? 2 : 3)) __builtin_trap();
   return 0;
 }

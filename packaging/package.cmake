@@ -1,9 +1,9 @@
 # The Debian package (-DZESTAWNICA_PACKAGE=ON, made by scripts/package):
-# the two programs, a desktop entry with its icon, the manuals of both,
+# the two programs, a desktop entry with its icon and the MIME types of
+# the input files, the manuals of both,
 # and the copyright and changelog Debian asks for; the dependencies are
 # found by dpkg-shlibdeps.
 include(GNUInstallDirs)
-find_program(RSVG_CONVERT rsvg-convert REQUIRED)
 find_program(GZIP gzip REQUIRED)
 
 set(package_source ${CMAKE_SOURCE_DIR}/packaging)
@@ -32,6 +32,10 @@ add_custom_target(package_files ALL
 
 install(TARGETS zestawnica zestawnica-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${package_source}/zestawnica.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The MIME types of the two input files; shared-mime-info's trigger
+# rebuilds its database.
+install(FILES ${package_source}/zestawnica-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
+        RENAME zestawnica.xml)
 install(FILES ${package_source}/zestawnica.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${package_build}/zestawnica.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/48x48/apps)
 install(FILES ${package_build}/zestawnica.1.gz ${package_build}/zestawnica-cli.1.gz

@@ -72,7 +72,6 @@ class RecordingFrontEnd : public FrontEnd {
   void ShowLoadError(const std::string& text, const LoadError&) override {
     messages.push_back({text, Icon::kError});
   }
-  void EndProgram(int code) override { exit_code = code; }
 
   bool progress_shown = false;
   int32_t progress_minimum = -1;
@@ -80,7 +79,6 @@ class RecordingFrontEnd : public FrontEnd {
   std::vector<int32_t> positions;
   std::vector<int32_t> shown_rows;
   std::vector<Message> messages;
-  std::optional<int> exit_code;
 };
 
 }  // namespace zestawnica::testing

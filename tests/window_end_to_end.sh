@@ -1,18 +1,24 @@
 #!/usr/bin/env bash
 # The window program in a real X server, used as a person would, by a user
 # who cannot write the program's folder (as with an installed program; when
-# run as root, the program runs as "nobody"): it starts in a folder with
-# the sample files, Return in the first field reads them, a row is ticked
-# with the space bar, Alt+S writes the report beside the parcels file, the
-# closing box is confirmed and the program ends with status 0. Then once
-# more, read by a click on "Czytaj" and closed: status 0 and no report.
+# run as root, the program runs as "nobody"): on a 1280 x 1024 screen it
+# opens at its designed place in a folder with the sample files, Return in
+# the first field reads them, a row is ticked with the space bar, Alt+S
+# writes the report beside the parcels file, the closing box is confirmed
+# and the program ends with status 0. Then once more, read by a click on
+# "Czytaj" and closed: status 0 and no report. Last, on a 1024 x 768
+# screen, started elsewhere with the files on its command line: all of the
+# window is on the screen, and the files given are read and counted. An
+# installed program, started once more there with no files, starts with
+# the files it last read.
 #
-#   window_end_to_end.sh PROGRAM EXAMPLES_FOLDER CLOSE_WINDOW_TOOL
+#   window_end_to_end.sh PROGRAM EXAMPLES_FOLDER CLOSE_WINDOW_TOOL [installed]
 set -euo pipefail
 # Absolute: the test works in a folder of its own.
 program=$(realpath "$1")
 examples=$(realpath "$2")
 close_window=$(realpath "$3")
+installed=${4:-}
 
 work=$(mktemp -d)
 xvfb_pid=
@@ -30,23 +36,34 @@ fail() {
   exit 1
 }
 
-# A display of our own, on the first free number.
-display=
-for number in $(seq 90 140); do
-  if [ ! -e "/tmp/.X$number-lock" ] && [ ! -e "/tmp/.X11-unix/X$number" ]; then
-    display=":$number"
-    break
+# --help answers on the terminal, with no display at all.
+env -u DISPLAY -u WAYLAND_DISPLAY "$program" --help | grep -q '^Użycie: zestawnica' || fail "no help"
+
+# A display of our own, on the first free number, with a screen of $1
+# (WIDTHxHEIGHT); the one started before ends first.
+start_x() {
+  if [ -n "$xvfb_pid" ]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
   fi
-done
-[ -n "$display" ] || fail "no free X display"
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-export DISPLAY=$display
-for _ in $(seq 100); do
-  xdotool getmouselocation >/dev/null 2>&1 && break
-  sleep 0.1
-done
-xdotool getmouselocation >/dev/null 2>&1 || fail "Xvfb did not start"
+  local display=
+  for number in $(seq 90 140); do
+    if [ ! -e "/tmp/.X$number-lock" ] && [ ! -e "/tmp/.X11-unix/X$number" ]; then
+      display=":$number"
+      break
+    fi
+  done
+  [ -n "$display" ] || fail "no free X display"
+  Xvfb "$display" -screen 0 "$1x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  export DISPLAY=$display
+  for _ in $(seq 100); do
+    xdotool getmouselocation >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  fail "Xvfb did not start"
+}
+start_x 1280x1024
 
 # The program in a folder its user cannot write, the files in one they can.
 mkdir "$work/bin" "$work/data"
@@ -61,12 +78,21 @@ else
   chmod 555 "$work/bin"
 fi
 cd "$work/data"
+# An installed program keeps the files last read in the user's
+# configuration folder: one of the test's own.
+export XDG_CONFIG_HOME="$work/data/.config"
 
 height() { xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p'; }
+# The window's place and size: "X Y WIDTH HEIGHT".
+place() {
+  xdotool getwindowgeometry "$window" |
+    sed -n -e 's/.*Position: \([-0-9]*\),\([-0-9]*\).*/\1 \2/p' -e 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p' |
+    tr '\n' ' '
+}
 
-# Starts the program and waits for its window.
+# Starts the program with the arguments given and waits for its window.
 start() {
-  "${run_as[@]}" ../bin/zestawnica >"$work/program.log" 2>&1 &
+  "${run_as[@]}" "$work/bin/zestawnica" "$@" >"$work/program.log" 2>&1 &
   app_pid=$!
   window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Statystyka$' | head -1) ||
     fail "the window did not appear"
@@ -92,36 +118,42 @@ expect_exit_status_0() {
   [ "$status" -eq 0 ] || fail "exit status $status"
 }
 
-# The first field has the focus: Return reads.
-start
-xdotool windowfocus --sync "$window" 2>/dev/null || true
-sleep 0.5
-xdotool key Return
-expect_grown
-rows=8
-row=$(((grown - start_height) / rows))
-
-# The fourth row (ZRD) becomes current by a click on its name, then the
-# space bar ticks it.
-xdotool mousemove --window "$window" 120 $((start_height + 3 * row + row / 2)) click 1
-sleep 0.5
-xdotool key space
-sleep 0.5
-
-# Alt+S runs "Statystyka", then the closing box is confirmed with Enter.
-xdotool key alt+s
-box=$(timeout 20 xdotool search --sync --onlyvisible --name '^Komunikat$' | head -1) ||
-  fail "no closing message box (was the row ticked?)"
-xdotool windowfocus --sync "$box" 2>/dev/null || true
-xdotool key Return
-
-expect_exit_status_0
+# Return in the first field, which has the focus, reads; the fourth row
+# (ZRD) becomes current by a click on its name, the space bar ticks it,
+# Alt+S runs "Statystyka", and the closing box is confirmed with Enter.
+read_tick_and_count() {
+  xdotool windowfocus --sync "$window" 2>/dev/null || true
+  sleep 0.5
+  xdotool key Return
+  expect_grown
+  local rows=8
+  local row=$(((grown - start_height) / rows))
+  xdotool mousemove --window "$window" 120 $((start_height + 3 * row + row / 2)) click 1
+  sleep 0.5
+  xdotool key space
+  sleep 0.5
+  xdotool key alt+s
+  box=$(timeout 20 xdotool search --sync --onlyvisible --name '^Komunikat$' | head -1) ||
+    fail "no closing message box (was the row ticked?)"
+  xdotool windowfocus --sync "$box" 2>/dev/null || true
+  xdotool key Return
+  expect_exit_status_0
+}
 
 report="$work/data/wkz_zestawnica.txt"
-[ -f "$report" ] || fail "no report beside the parcels file"
-[ ! -e "$work/bin/wkz_zestawnica.txt" ] || fail "a report in the program's folder"
-grep -q '^ZRD' "$report" || fail "the report has no ZRD table"
-grep -q '^| gmina |' "$report" || fail "the report has no total row"
+# The report beside the parcels file, with its tables.
+expect_report() {
+  [ -f "$report" ] || fail "no report beside the parcels file"
+  [ ! -e "$work/bin/wkz_zestawnica.txt" ] || fail "a report in the program's folder"
+  grep -q '^ZRD' "$report" || fail "the report has no ZRD table"
+  grep -q '^| gmina |' "$report" || fail "the report has no total row"
+}
+
+start
+read -r x y _ <<<"$(place)"
+[ "$x $y" = "582 191" ] || fail "the window opened at $x,$y, not at its designed place"
+read_tick_and_count
+expect_report
 echo "PASS: report of $(wc -l <"$report") lines"
 
 # Read by a click on "Czytaj"; closing the window ends the program without
@@ -134,3 +166,26 @@ expect_grown
 expect_exit_status_0
 [ ! -e "$report" ] || fail "closing the window wrote a report"
 echo "PASS: closed without a report"
+
+# A small screen, the program started in another folder with the files
+# given on its command line.
+start_x 1024x768
+cd /
+start "$work/data/Dzialki.edz" "$work/data/Punkty.acs"
+read -r x y width height <<<"$(place)"
+[ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + width)) -le 1024 ] && [ $((y + height)) -le 768 ] ||
+  fail "the window at $x,$y, ${width}x$height, is not all on a 1024 x 768 screen"
+read_tick_and_count
+expect_report
+echo "PASS: at 1024 x 768, the files from the command line counted"
+
+if [ "$installed" = installed ]; then
+  start
+  xdotool windowfocus --sync "$window" 2>/dev/null || true
+  sleep 0.5
+  xdotool key Return
+  expect_grown
+  "$close_window" "$window"
+  expect_exit_status_0
+  echo "PASS: started with the files last read"
+fi
