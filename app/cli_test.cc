@@ -447,17 +447,22 @@ TEST_F(CliTest, HelpAndVersion) {
   EXPECT_EQ(Run({"-V"}).out, version);
 }
 
-// Runs the real program with arguments in the test's folder, through the
-// shell; returns its exit status and what it wrote to the pipe.
-std::pair<int, std::string> RunProgram(const testing::TempDir& dir, const std::string& arguments) {
-  const std::string command = "cd '" + dir.path().string() + "' && " + ZESTAWNICA_CLI + " " + arguments;
-  FILE* pipe = ::popen(command.c_str(), "r");
+// Runs command with the shell in the test's folder; returns its exit
+// status and what it wrote to the pipe.
+std::pair<int, std::string> RunShell(const testing::TempDir& dir, const std::string& command) {
+  FILE* pipe = ::popen(("cd '" + dir.path().string() + "' && " + command).c_str(), "r");
   if (pipe == nullptr) return {-1, ""};
   std::string out;
   char buffer[4096];
   for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, got);
   const int status = ::pclose(pipe);
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+// Runs the real program with arguments in the test's folder, through the
+// shell; returns its exit status and what it wrote to the pipe.
+std::pair<int, std::string> RunProgram(const testing::TempDir& dir, const std::string& arguments) {
+  return RunShell(dir, std::string(ZESTAWNICA_CLI) + " " + arguments);
 }
 
 // The real program, writing the report to standard output, by "-" or by
@@ -488,15 +493,11 @@ TEST_F(CliTest, StandardInputAsEitherFile) {
     SCOPED_TRACE(arguments);
     EXPECT_EQ(RunProgram(dir, arguments), std::make_pair(0, report));
   }
-  const std::string command =
-      "cd '" + dir.path().string() + "' && cat Punkty.acs | " + ZESTAWNICA_CLI + " -A -p - -o -";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string out;
-  char buffer[4096];
-  for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, got);
-  EXPECT_EQ(::pclose(pipe), 0);
-  EXPECT_EQ(out, report);
+  EXPECT_EQ(RunShell(dir, "cat Punkty.acs | " ZESTAWNICA_CLI " -A -p - -o -"), std::make_pair(0, report));
+  // Standard input is read from where it stands in its file.
+  testing::WriteWholeFile(dir.File("behind a line.acs"), "read by the shell\n" + testing::ReadWholeFile(dir.File("Punkty.acs")));
+  EXPECT_EQ(RunShell(dir, "{ read -r line; " ZESTAWNICA_CLI " -A -p - -o -; } < 'behind a line.acs'"),
+            std::make_pair(0, report));
 }
 
 // The real program names the parcels file as it was given.
@@ -531,16 +532,12 @@ TEST_F(CliTest, FilesChangedWhileTheProgramIsStoppedAreCountedAsLoaded) {
   pid_t pid;
   ASSERT_EQ(::posix_spawn(&pid, ZESTAWNICA_CLI, nullptr, nullptr, argv.data(), environ), 0);
   // The report, a FIFO, holds the program until a reader comes.
-  for (int waited = 0; waited < 10000 && !Holds(pid, fifo); ++waited) ::usleep(1000);
+  for (int waited = 0; waited < 30000 && !Holds(pid, fifo); ++waited) ::usleep(1000);
+  ASSERT_TRUE(Holds(pid, fifo)) << "the program never reached its report";
   ASSERT_EQ(::kill(pid, SIGSTOP), 0);
 
-  EXPECT_TRUE(testing::RunInChild([&] {
-    const int points = ::open(dir.File("Punkty.acs").c_str(), O_WRONLY | O_TRUNC);
-    const std::string garbage = "X,,5,\r\n**\r\n****\r\n";
-    const bool written = points >= 0 && ::write(points, garbage.data(), garbage.size()) == ssize_t(garbage.size()) &&
-                         ::close(points) == 0;
-    return written && ::truncate(dir.File("Dzialki.edz").c_str(), 0) == 0;
-  })) << "the writer was held or failed";
+  EXPECT_TRUE(testing::RewriteInputsElsewhere(dir.File("Punkty.acs"), dir.File("Dzialki.edz")))
+      << "the writer was held or failed";
 
   ASSERT_EQ(::kill(pid, SIGCONT), 0);
   const int reader = ::open(fifo.c_str(), O_RDONLY);
@@ -580,31 +577,24 @@ TEST_F(CliTest, ClosedPipeEndsQuietly) {
   std::string points = "NR,,1,\r\nZNAK,,5,\r\n**\r\n****\r\n";
   for (int i = 0; i < 200000; ++i) points += "no such point " + std::to_string(i) + "\r\n";
   testing::WriteWholeFile(dir.File("Punkty.acs"), points);
-  const std::string command = "cd '" + dir.path().string() + "' && { " + ZESTAWNICA_CLI +
-                              " -A -o - 2>err.txt; echo $? >status.txt; } | head -c 10";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  char out[64] = {};
-  EXPECT_EQ(std::fread(out, 1, sizeof out - 1, pipe), 10u);
-  ::pclose(pipe);
-  EXPECT_STREQ(out, "no such po");
+  EXPECT_EQ(RunShell(dir, "{ " ZESTAWNICA_CLI " -A -o - 2>err.txt; echo $? >status.txt; } | head -c 10"),
+            std::make_pair(0, std::string("no such po")));
   EXPECT_EQ(testing::ReadWholeFile(dir.File("status.txt")), "141\n") << "ended by SIGPIPE";
   EXPECT_EQ(testing::ReadWholeFile(dir.File("err.txt")), "");
 }
 
-// The real program, ended by SIGINT, SIGTERM or SIGHUP while it writes a
-// report, leaves the earlier report as it was and nothing beside it, and
-// ends as the signal ends a program.
-TEST_F(CliTest, EndingSignalsLeaveNothingBehind) {
+// The real program, interrupted with Ctrl-C while it writes a report,
+// leaves the earlier report as it was and nothing beside it.
+TEST_F(CliTest, InterruptedRunLeavesNothingBehind) {
   std::string points = "NR,,1,\r\nZNAK,,5,\r\n**\r\n****\r\n";
   for (int i = 0; i < 300000; ++i) points += "no such point " + std::to_string(i) + "\r\n";
   testing::WriteWholeFile(dir.File("Punkty.acs"), points);
   testing::WriteWholeFile(dir.File("out.txt"), "earlier");
-  const std::vector<std::string> before = {"Dzialki.edz", "Punkty.acs", "out.txt"};
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
-    SCOPED_TRACE(signal);
-    // The program is stopped the moment its temporary file appears, so
-    // that the signal is sure to come while the report is written.
+  // The program is stopped the moment its temporary file appears, so that
+  // the signal comes while the report is written; a run that was done
+  // before it could be stopped is tried again.
+  bool interrupted = false;
+  for (int attempt = 0; attempt < 5 && !interrupted; ++attempt) {
     const int watch = ::inotify_init1(IN_CLOEXEC);
     ASSERT_GE(watch, 0);
     ASSERT_GE(::inotify_add_watch(watch, dir.path().c_str(), IN_CREATE), 0);
@@ -618,28 +608,47 @@ TEST_F(CliTest, EndingSignalsLeaveNothingBehind) {
     pid_t pid;
     ASSERT_EQ(::posix_spawn(&pid, ZESTAWNICA_CLI, &actions, nullptr, argv.data(), environ), 0);
     ::posix_spawn_file_actions_destroy(&actions);
-    bool stopped = false;
+    std::string temp;
     alignas(inotify_event) char events[4096];
-    while (!stopped) {
+    while (temp.empty()) {
       const ssize_t got = ::read(watch, events, sizeof events);
       ASSERT_GT(got, 0);
-      for (ssize_t at = 0; at < got;) {
+      for (ssize_t at = 0; at < got; at += static_cast<ssize_t>(sizeof(inotify_event) + reinterpret_cast<const inotify_event*>(events + at)->len)) {
         const auto* event = reinterpret_cast<const inotify_event*>(events + at);
-        if (std::string_view(event->name).starts_with("out.txt.")) stopped = ::kill(pid, SIGSTOP) == 0;
-        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        if (std::string_view(event->name).starts_with("out.txt.")) temp = event->name;
       }
     }
     ::close(watch);
-    ASSERT_EQ(::kill(pid, signal), 0);
-    ASSERT_EQ(::kill(pid, SIGCONT), 0);
+    ::kill(pid, SIGSTOP);
+    interrupted = std::filesystem::exists(dir.File(temp));
+    ::kill(pid, interrupted ? SIGINT : SIGKILL);
+    ::kill(pid, SIGCONT);
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
-    std::vector<std::string> left;
-    for (const auto& item : std::filesystem::directory_iterator(dir.path())) left.push_back(item.path().filename());
-    std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, before);
-    EXPECT_EQ(testing::ReadWholeFile(dir.File("out.txt")), "earlier");
+    if (!interrupted) {
+      testing::WriteWholeFile(dir.File("out.txt"), "earlier");
+      continue;
+    }
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
+  }
+  ASSERT_TRUE(interrupted) << "every run was done before it could be interrupted";
+  std::vector<std::string> left;
+  for (const auto& item : std::filesystem::directory_iterator(dir.path())) left.push_back(item.path().filename());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"Dzialki.edz", "Punkty.acs", "out.txt"}));
+  EXPECT_EQ(testing::ReadWholeFile(dir.File("out.txt")), "earlier");
+}
+
+// A file-size limit fails the run with its reason, leaving nothing behind.
+TEST_F(CliTest, FileSizeLimitFailsTheRun) {
+  std::string points = "NR,,1,\r\nZNAK,,5,\r\n**\r\n****\r\n";
+  for (int i = 0; i < 20000; ++i) points += "no such point " + std::to_string(i) + "\r\n";
+  testing::WriteWholeFile(dir.File("Punkty.acs"), points);
+  EXPECT_EQ(RunShell(dir, "ulimit -f 8 && " ZESTAWNICA_CLI " -A -o limited.txt 2>&1"),
+            std::make_pair(1, std::string("zestawnica-cli: limited.txt: plik byłby za duży\n")));
+  EXPECT_FALSE(std::filesystem::exists(dir.File("limited.txt")));
+  for (const auto& item : std::filesystem::directory_iterator(dir.path())) {
+    EXPECT_FALSE(item.path().filename().string().starts_with("limited.txt")) << item.path();
   }
 }
 

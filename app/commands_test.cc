@@ -169,12 +169,7 @@ TEST_F(CommandsTest, FilesChangedAfterReadingAreCountedAsLoaded) {
   ASSERT_TRUE(ReadFiles(data, front_end, parcels, points));
   TickByName("ZNAK");
 
-  // Another program, which would fail if it were held.
-  ASSERT_TRUE(testing::RunInChild([&] {
-    const int fd = ::open(points.c_str(), O_WRONLY | O_TRUNC);
-    const bool written = fd >= 0 && ::write(fd, "garbage\r\n", 9) == 9 && ::close(fd) == 0;
-    return written && ::truncate(parcels.c_str(), 0) == 0;
-  })) << "the writer was held or failed";
+  ASSERT_TRUE(testing::RewriteInputsElsewhere(points, parcels)) << "the writer was held or failed";
 
   RunStatistics(data, front_end, Target());
   EXPECT_EQ(Report(), testing::ReadWholeFile(testing::Fixture("report_example/wkz_zestawnica.txt")));

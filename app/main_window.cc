@@ -1,5 +1,7 @@
 #include "app/main_window.h"
 
+#include "load/loaded_text.h"
+
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -61,10 +63,13 @@ bool ShowBox(QWidget* parent, QMessageBox::Icon icon, const QString& text, const
   return extra_button != nullptr && box.clickedButton() == extra_button;
 }
 
-// The file name of a field as the commands use it: every double quote removed.
+// The file name of a field as the commands use it: every double quote
+// removed, and a file named "-" named by its folder too, so that it is the
+// file and not the command line's standard input.
 std::string LoadName(const FileNameEdit* field) {
   std::string storage;
-  return std::string(RemoveQuotes(field->FileName().toStdString(), &storage));
+  const std::string name(RemoveQuotes(field->FileName().toStdString(), &storage));
+  return name == OpenedFile::kStandardInputName ? "./" + name : name;
 }
 
 // The designed 75 x 21 of a command button, or more where the platform's

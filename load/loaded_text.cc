@@ -42,7 +42,12 @@ OpenedFile::OpenedFile(const std::string& file_name) : name_(file_name) {
     throw LoadError(file_name, err);
   }
   regular_ = S_ISREG(info.st_mode);
-  size_ = regular_ ? static_cast<size_t>(info.st_size) : kGuessedSize;
+  if (regular_) {
+    // Standard input may stand anywhere in its file: it is read from there.
+    const off_t start = ::lseek(fd_, 0, SEEK_CUR);
+    start_ = start > 0 ? static_cast<uint64_t>(start) : 0;
+  }
+  size_ = !regular_ ? kGuessedSize : info.st_size > static_cast<off_t>(start_) ? info.st_size - start_ : 0;
 }
 
 OpenedFile::~OpenedFile() { ::close(fd_); }
@@ -56,9 +61,10 @@ void LoadedText::Clear() {
   capacity_ = 0;
 }
 
-void LoadedText::Reserve(size_t capacity) {
+void LoadedText::Reserve(size_t capacity, bool filled_whole) {
   if (capacity <= capacity_ && buffer_ != nullptr) return;
-  char* const grown = static_cast<char*>(AllocateFilled(capacity + kReadableFromLine));
+  char* const grown = static_cast<char*>(filled_whole ? AllocateFilled(capacity + kReadableFromLine)
+                                                      : AllocateLarge(capacity + kReadableFromLine));
   if (size_ > 0) std::memcpy(grown, buffer_, size_);
   if (buffer_ != nullptr) FreeLarge(buffer_, capacity_ + kReadableFromLine);
   buffer_ = grown;
@@ -69,7 +75,7 @@ void LoadedText::ZeroBehind() { std::memset(buffer_ + size_, 0, kReadableFromLin
 
 void LoadedText::LoadBytes(std::string_view bytes) {
   Clear();
-  Reserve(bytes.size());
+  Reserve(bytes.size(), true);
   if (!bytes.empty()) std::memcpy(buffer_, bytes.data(), bytes.size());
   size_ = bytes.size();
   ZeroBehind();
@@ -82,9 +88,9 @@ void LoadedText::Load(const std::string& file_name, Progress* progress) {
 
 namespace {
 
-// What tells that a regular file changed.
+// What tells that a regular file changed, as its file system stamps it.
 struct FileState {
-  off_t size;
+  uint64_t size;
   timespec modified;
   timespec changed;
 };
@@ -94,49 +100,66 @@ bool operator<(const timespec& a, const timespec& b) {
   return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
 }
 
-timespec Plus(timespec time, long nanoseconds) {
-  time.tv_nsec += nanoseconds;
-  time.tv_sec += time.tv_nsec / 1000000000;
-  time.tv_nsec %= 1000000000;
+timespec Plus(timespec time, const timespec& span) {
+  time.tv_sec += span.tv_sec;
+  time.tv_nsec += span.tv_nsec;
+  time.tv_sec += time.tv_nsec / 1'000'000'000;
+  time.tv_nsec %= 1'000'000'000;
   return time;
 }
 
-// A change time within this much after the start of a read may be the
-// stamp of a write made during the read in the same tick of the clock
-// that stamps files; one further off is a clock that differs from ours
-// (a file server's), which says nothing of the read.
-constexpr long kClockTick = 50'000'000;
+// How far ahead of this machine's clock a change may be stamped and still
+// be taken for one made during the read; a stamp further ahead comes from
+// a clock that differs from ours (a file server's), and says nothing of
+// the read.
+constexpr timespec kClockSkew = {1, 0};
 
-// The state of the regular file open at fd. Throws LoadError.
+// The state of the regular file open at fd, asked of a network file
+// system's server rather than of what this machine last heard from it.
+// Throws LoadError.
 FileState StateOf(const OpenedFile& file) {
-  struct stat info;
-  if (::fstat(file.descriptor(), &info) != 0) throw LoadError(file.name(), errno);
-  return FileState{info.st_size, info.st_mtim, info.st_ctim};
+  struct statx info;
+  if (::statx(file.descriptor(), "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC,
+              STATX_SIZE | STATX_MTIME | STATX_CTIME, &info) == 0) {
+    return FileState{info.stx_size, {info.stx_mtime.tv_sec, info.stx_mtime.tv_nsec},
+                     {info.stx_ctime.tv_sec, info.stx_ctime.tv_nsec}};
+  }
+  struct stat plain;
+  if (::fstat(file.descriptor(), &plain) != 0) throw LoadError(file.name(), errno);
+  return FileState{static_cast<uint64_t>(plain.st_size), plain.st_mtim, plain.st_ctim};
 }
 
-// Sleeps count ticks of the clock that the system stamps files with.
-void WaitTicks(int count) {
-  timespec tick;
-  if (::clock_getres(CLOCK_REALTIME_COARSE, &tick) != 0 || tick.tv_sec != 0) tick = {0, kClockTick};
-  const timespec wait = {0, std::min<long>(count * tick.tv_nsec, 999'999'999)};
-  ::nanosleep(&wait, nullptr);
-}
-
-// The coarse clock that the system stamps files with.
+// The coarse clock that the system stamps files with, and its tick.
 timespec FileClock() {
   timespec now;
   ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
   return now;
 }
+timespec FileClockTick() {
+  timespec tick;
+  if (::clock_getres(CLOCK_REALTIME_COARSE, &tick) != 0 || tick.tv_sec != 0) tick = {0, 10'000'000};
+  return tick;
+}
 
-// Whether a read that started at started, of a file that was in state
-// before, saw one state of it: nothing moved, and no change was stamped
-// so close to the start that a write could hide in the same tick.
-bool HeldStill(const FileState& before, const FileState& after, const timespec& started) {
-  if (before.size != after.size || !(before.modified == after.modified) || !(before.changed == after.changed)) {
-    return false;
+// The grain of state's stamps: a file system that stamps whole seconds
+// (FAT stamps every two) shows no nanoseconds; others stamp by the tick.
+timespec GrainOf(const FileState& state) {
+  if (state.modified.tv_nsec == 0 && state.changed.tv_nsec == 0) return {2, 0};
+  return FileClockTick();
+}
+
+// Sleeps until the file clock has passed time, or for span at the most.
+void SleepUntil(const timespec& time, const timespec& span) {
+  const timespec now = FileClock();
+  if (!(now < time)) return;
+  timespec wait = {time.tv_sec - now.tv_sec, time.tv_nsec - now.tv_nsec};
+  if (wait.tv_nsec < 0) {
+    wait.tv_nsec += 1'000'000'000;
+    --wait.tv_sec;
   }
-  return after.changed < started || !(after.changed < Plus(started, kClockTick));
+  if (span < wait) wait = span;
+  wait = Plus(wait, FileClockTick());
+  ::nanosleep(&wait, nullptr);
 }
 
 }  // namespace
@@ -149,7 +172,7 @@ void LoadedText::Load(const OpenedFile& file, Progress* progress) {
   }
   if (!file.regular()) {
     // A pipe or a device is read once, as it comes.
-    Reserve(file.size());
+    Reserve(file.size(), false);
     ReadToEnd(file, progress);
     ZeroBehind();
     return;
@@ -157,24 +180,35 @@ void LoadedText::Load(const OpenedFile& file, Progress* progress) {
   for (int attempt = 1; attempt <= kReadAttempts; ++attempt) {
     const FileState before = StateOf(file);
     const timespec started = FileClock();
-    if (::lseek(file.descriptor(), 0, SEEK_SET) != 0) {
+    if (::lseek(file.descriptor(), static_cast<off_t>(file.start()), SEEK_SET) < 0) {
       const int err = errno;
       Clear();
       throw LoadError(file.name(), err);
     }
+    const size_t size = before.size > file.start() ? static_cast<size_t>(before.size - file.start()) : 0;
     size_ = 0;
-    if (progress != nullptr) progress->SetMaximum(static_cast<int64_t>(before.size));
+    if (progress != nullptr) progress->SetMaximum(static_cast<int64_t>(size));
     // One byte more than the size: the read that finds the end then needs
     // no room of its own.
-    Reserve(static_cast<size_t>(before.size) + 1);
+    Reserve(size + 1, true);
     ReadToEnd(file, progress);
-    if (HeldStill(before, StateOf(file), started)) {
+    const FileState after = StateOf(file);
+    const timespec grain = GrainOf(after);
+    if (before.size != after.size || !(before.modified == after.modified) || !(before.changed == after.changed)) {
+      // Whatever writes the file may be done in a moment.
+      SleepUntil(Plus(FileClock(), grain), grain);
+      continue;
+    }
+    // A write made during the read within the grain of the last stamp
+    // would leave the stamps as they were: the text is one state of the
+    // file only once the read started after that grain had passed (or
+    // where the stamp comes from a clock that is not ours).
+    const timespec settled = Plus(after.changed, grain);
+    if (!(started < settled) || Plus(started, kClockSkew) < after.changed) {
       ZeroBehind();
       return;
     }
-    // Whatever writes the file may be done in a moment, and a tick of the
-    // clock passes meanwhile.
-    if (attempt < kReadAttempts) WaitTicks(attempt);
+    SleepUntil(settled, grain);
   }
   Clear();
   throw LoadError(file.name(), "plik zmieniał się w trakcie czytania; wczytaj go, gdy nic go już nie zapisuje");
@@ -182,7 +216,7 @@ void LoadedText::Load(const OpenedFile& file, Progress* progress) {
 
 void LoadedText::ReadToEnd(const OpenedFile& file, Progress* progress) {
   for (;;) {
-    if (size_ == capacity_) Reserve(std::max<size_t>(2 * capacity_, kGuessedSize));
+    if (size_ == capacity_) Reserve(std::max<size_t>(2 * capacity_, kGuessedSize), false);
     const ssize_t got = ::read(file.descriptor(), buffer_ + size_, std::min(capacity_ - size_, kReadSize));
     if (got < 0) {
       if (errno == EINTR) continue;

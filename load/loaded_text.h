@@ -7,6 +7,7 @@
 #define ZESTAWNICA_LOAD_LOADED_TEXT_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -31,17 +32,24 @@ class OpenedFile {
   OpenedFile& operator=(const OpenedFile&) = delete;
   ~OpenedFile();
 
+  // The name as given.
   const std::string& name() const { return name_; }
+  // The descriptor open for reading, this object's own.
   int descriptor() const { return fd_; }
   // Whether the file is a regular file, whose size the system knows.
   bool regular() const { return regular_; }
-  // The size of a regular file when opened; a first guess for another.
+  // Where a regular file's text starts: 0, but for standard input, which
+  // may stand anywhere in its file when the program starts.
+  uint64_t start() const { return start_; }
+  // The size of a regular file's text when opened; a first guess for
+  // another.
   size_t size() const { return size_; }
 
  private:
   std::string name_;
   int fd_ = -1;
   bool regular_ = false;
+  uint64_t start_ = 0;
   size_t size_ = 0;
 };
 
@@ -79,15 +87,17 @@ class LoadedText {
   // Empties the text and releases its memory.
   void Clear();
 
-  // The bytes loaded: the text, and when a NUL byte ends it early, the NUL
-  // and bytes behind it that are no part of it. Whoever reads them stops
+  // The bytes loaded: the text; for bytes given to LoadBytes, when a NUL
+  // ends the text early, also the NUL and the bytes behind it, which are no
+  // part of it (a file's load stops at the NUL). Whoever reads them stops
   // at the first NUL (as LineWalker does). kReadableFromLine bytes behind
   // them may be read.
   std::string_view Bytes() const { return std::string_view(buffer_, size_); }
 
  private:
-  // Makes the buffer hold at least capacity bytes, keeping its content.
-  void Reserve(size_t capacity);
+  // Makes the buffer hold at least capacity bytes, keeping its content;
+  // filled_whole when all of them are about to be written at once.
+  void Reserve(size_t capacity, bool filled_whole);
   // Reads file from where its descriptor stands to its end or its first
   // NUL, appending to the content. Throws LoadError when a read fails.
   void ReadToEnd(const OpenedFile& file, Progress* progress);

@@ -1,8 +1,9 @@
 // Memory for large arrays: blocks of a megabyte or more come straight from
-// the system, in large pages where it can, so that filling them takes a few
-// hundred page faults rather than thousands (or, for a buffer filled whole
-// at once, with every page taken in one go); smaller ones come from the
-// usual heap. The portable build (ZESTAWNICA_PORTABLE) takes every block
+// the system, in large pages while the system holds free blocks of that
+// size for them twice over, so that filling them takes a few hundred page
+// faults rather than thousands; where such blocks are short, the kernel
+// would compact memory on the first touch, for longer than small pages
+// cost, and small pages it is. Smaller blocks come from the usual heap. The portable build (ZESTAWNICA_PORTABLE) takes every block
 // from the heap.
 #ifndef ZESTAWNICA_PLATFORM_LARGE_PAGES_H_
 #define ZESTAWNICA_PLATFORM_LARGE_PAGES_H_
@@ -19,10 +20,8 @@ void* AllocateLarge(size_t size);
 // AllocateLarge, the bytes all zero.
 void* AllocateZeroed(size_t size);
 // size bytes for a buffer about to be filled whole, such as a file read
-// into memory: ordinary pages, taken from the system all at once rather
-// than one fault at a time, and never huge ones, whose first touch can make
-// the kernel compact memory for longer than the filling takes. Throws
-// std::bad_alloc.
+// into memory: every page taken from the system in one call rather than a
+// fault at a time. Throws std::bad_alloc.
 void* AllocateFilled(size_t size);
 // Gives back what AllocateLarge, AllocateZeroed or AllocateFilled gave for
 // size bytes.

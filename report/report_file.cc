@@ -99,6 +99,15 @@ int ConnectSocket(const std::string& path) {
   return fd;
 }
 
+// Whether a and b describe the same file.
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// The error for a report name that led somewhere else the moment it was
+// opened: another program is changing what stands there.
+InOutError NameChangedRefused() {
+  return InOutError::Refused("plik wyniku zmienił się w trakcie otwierania; spróbuj ponownie");
+}
+
 // The name under which the system reaches what descriptor fd has open.
 std::string ProcName(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
 
@@ -115,6 +124,17 @@ std::string ReachedPath(int fd, const std::string& path) {
   const ssize_t size = ::readlink(ProcName(fd).c_str(), reached, sizeof reached);
   if (size <= 0 || static_cast<size_t>(size) == sizeof reached || reached[0] != '/') return path;
   return std::string(reached, static_cast<size_t>(size));
+}
+
+// Whether info, found at path, is another user's in a folder that others
+// may write into and that is sticky, such as /tmp: the files that the
+// system keeps this process from writing there unless it owns them.
+bool OthersInSharedFolder(const std::string& path, const struct stat& info) {
+  struct stat folder;
+  const std::string folder_name = FolderOf(path);
+  if (::stat(folder_name.empty() ? "." : folder_name.c_str(), &folder) != 0) return false;
+  const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & (S_IWOTH | S_IWGRP)) != 0;
+  return shared && info.st_uid != ::geteuid() && info.st_uid != folder.st_uid;
 }
 
 // A temporary name beside name, cut where name is too long to take the
@@ -138,11 +158,12 @@ ReportFile::ReportFile(WriteFunction write) : write_(write != nullptr ? write : 
 ReportFile::~ReportFile() { Abandon(); }
 
 void ReportFile::Abandon() {
+  const EndingSignalsHeld held;
   if (fd_ >= 0 && owns_fd_) ::close(fd_);
   if (folder_fd_ >= 0) {
-    WithdrawUnfinishedReport();
     if (fd_ >= 0) ::unlinkat(folder_fd_, temp_name_.c_str(), 0);
-    RemoveCreated();
+    if (created_) RemoveIfStillEmpty(folder_fd_, name_.c_str(), device_, inode_);
+    WithdrawUnfinishedReport();
     ::close(folder_fd_);
   }
   fd_ = -1;
@@ -152,14 +173,6 @@ void ReportFile::Abandon() {
   buffer_.clear();
 }
 
-void ReportFile::RemoveCreated() {
-  struct stat info;
-  if (created_ && ::fstatat(folder_fd_, name_.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
-      info.st_dev == device_ && info.st_ino == inode_ && info.st_size == 0) {
-    ::unlinkat(folder_fd_, name_.c_str(), 0);
-  }
-}
-
 void ReportFile::Fail(int err) {
   Abandon();
   throw InOutError::FromErrno(err);
@@ -167,19 +180,9 @@ void ReportFile::Fail(int err) {
 
 void ReportFile::Open(const std::string& path) {
   Abandon();
-  // A descriptor of this process (standard output, say) is written
-  // through, from where it stands and appending where it appends, as
-  // whoever opened it meant: opening its file again would start at its
-  // beginning and cut it short.
-  const int own = OwnDescriptorBehind(path);
-  if (own >= 0) {
-    const int fd = ::fcntl(own, F_DUPFD_CLOEXEC, 0);
-    if (fd < 0) throw InOutError::FromErrno(errno);
-    StartInPlace(fd);
-    return;
-  }
-  // What the name leads to, as the system follows it for any program:
-  // its protection against links planted in shared folders applies.
+  // What the name leads to, as the system follows it for any program: its
+  // protection against links planted in shared folders applies, also to a
+  // link that leads to one of this process's descriptors.
   const int found = ::open(path.c_str(), O_PATH | O_CLOEXEC);
   if (found < 0) {
     if (errno != ENOENT) throw InOutError::FromErrno(errno);
@@ -187,22 +190,55 @@ void ReportFile::Open(const std::string& path) {
     return;
   }
   struct stat info;
-  const int err = ::fstat(found, &info) != 0 ? errno : S_ISDIR(info.st_mode) ? EISDIR : 0;
-  if (err != 0 || S_ISBLK(info.st_mode) || S_ISREG(info.st_mode)) {
+  if (::fstat(found, &info) != 0) {
+    const int err = errno;
     ::close(found);
-    if (err != 0) throw InOutError::FromErrno(err);
+    throw InOutError::FromErrno(err);
+  }
+  // A descriptor of this process (standard output, say) is written
+  // through, from where it stands and appending where it appends, as
+  // whoever opened it meant: opening its file again would start at its
+  // beginning and cut it short.
+  const int own = OwnDescriptorBehind(path);
+  struct stat own_info;
+  if (own >= 0 && ::fstat(own, &own_info) == 0 && SameFile(own_info, info)) {
+    ::close(found);
+    const int fd = ::fcntl(own, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0) throw InOutError::FromErrno(errno);
+    StartInPlace(fd);
+    return;
+  }
+  if (S_ISDIR(info.st_mode) || S_ISBLK(info.st_mode) || S_ISREG(info.st_mode)) {
+    ::close(found);
+    if (S_ISDIR(info.st_mode)) throw InOutError::FromErrno(EISDIR);
     if (S_ISBLK(info.st_mode)) throw BlockDeviceRefused();
     OpenReplacing(path, true);
     return;
   }
-  // A character device or a FIFO is opened again through the descriptor
-  // found, so that it is the very file checked above (for a FIFO, this
-  // waits for a reader); a socket is connected to.
-  const int fd = S_ISSOCK(info.st_mode) ? ConnectSocket(path)
-                                         : ::open(ProcName(found).c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-  const int open_err = errno;
+  int fd;
+  if (S_ISFIFO(info.st_mode)) {
+    // Opened as any program would open it to write, so that the system's
+    // protection of FIFOs in shared folders applies (it looks at opens
+    // that may create); this waits for a reader.
+    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666);
+    struct stat opened;
+    if (fd >= 0 && (::fstat(fd, &opened) != 0 || !SameFile(opened, info))) {
+      ::close(fd);
+      ::close(found);
+      throw NameChangedRefused();
+    }
+  } else if (S_ISSOCK(info.st_mode)) {
+    // No open reaches a socket: the rule the system keeps for FIFOs holds
+    // for it here.
+    fd = OthersInSharedFolder(ReachedPath(found, path), info) ? (errno = EACCES, -1) : ConnectSocket(path);
+  } else {
+    // A character device, opened again through the descriptor found, so
+    // that it is the very file looked at above.
+    fd = ::open(ProcName(found).c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  }
+  const int err = errno;
   ::close(found);
-  if (fd < 0) throw InOutError::FromErrno(open_err);
+  if (fd < 0) throw InOutError::FromErrno(err);
   StartInPlace(fd);
 }
 
@@ -223,17 +259,23 @@ void ReportFile::OpenReplacing(const std::string& path, bool existed) {
   // follows links only where it lets anyone follow them, refuses another
   // user's file in a shared sticky folder, and checks the permissions.
   // Nothing is cut short: the report replaces the file only once complete.
-  const int target = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0666);
+  // A name that was free is taken exclusively, so that the file a failed
+  // run removes again is only ever one this run created.
+  constexpr int kFlags = O_WRONLY | O_CREAT | O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
+  int target = existed ? -1 : ::open(path.c_str(), kFlags | O_EXCL, 0666);
+  const bool created = target >= 0;
+  if (target < 0 && !existed && errno != EEXIST) throw InOutError::FromErrno(errno);
+  // A file there after all, or a link (to a missing file, which the
+  // system then creates as it would for any program).
+  if (target < 0) target = ::open(path.c_str(), kFlags, 0666);
   if (target < 0) throw InOutError::FromErrno(errno);
   struct stat info;
   if (::fstat(target, &info) != 0 || !S_ISREG(info.st_mode)) {
-    // Something else took the name's place since it was looked at.
     ::close(target);
-    throw InOutError::FromErrno(EAGAIN);
+    throw NameChangedRefused();
   }
   device_ = info.st_dev;
   inode_ = info.st_ino;
-  created_ = !existed;
 
   // The folder and name the system reached, held open, so that the
   // temporary file and the rename land beside the very file opened.
@@ -244,15 +286,16 @@ void ReportFile::OpenReplacing(const std::string& path, bool existed) {
   folder_fd_ = ::open(folder.empty() ? "." : folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   if (folder_fd_ < 0) {
     const int err = errno;
-    created_ = false;
+    if (created) RemoveIfStillEmpty(AT_FDCWD, reached.c_str(), device_, inode_);
     throw InOutError::FromErrno(err);
   }
   struct stat named;
-  if (::fstatat(folder_fd_, name_.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || named.st_dev != device_ ||
-      named.st_ino != inode_) {
-    created_ = false;
-    Fail(EAGAIN);
+  if (::fstatat(folder_fd_, name_.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !SameFile(named, info)) {
+    // The name is no longer the file opened: nothing there is this run's.
+    Abandon();
+    throw NameChangedRefused();
   }
+  created_ = created;
 
   // Another user's mode is never taken over, nor set-id bits from anyone.
   const bool carry_mode = existed && info.st_uid == ::geteuid();

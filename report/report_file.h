@@ -56,6 +56,7 @@ class ReportFile {
   // output), which Close flushes but leaves open.
   void OpenDescriptor(int fd);
 
+  // Whether a report is started and not yet closed or abandoned.
   bool is_open() const { return fd_ >= 0; }
 
   // Writes the lines, given as code page 1250 bytes, in encoding from now
@@ -86,10 +87,10 @@ class ReportFile {
   // Opens the temporary file that Close renames over the regular file (or
   // new name) at path; existed tells whether a file stood there before.
   void OpenReplacing(const std::string& path, bool existed);
-  // Removes the file that Open created at the report's name, when it is
-  // still the one created.
-  void RemoveCreated();
+  // Closes the file, if open, and removes what a report not closed left:
+  // its temporary file and a name Open created for it.
   void Abandon();
+  // Abandons the report and throws the InOutError of errno err.
   [[noreturn]] void Fail(int err);
 
   WriteFunction write_;

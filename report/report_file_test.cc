@@ -240,29 +240,45 @@ mode_t ModeOf(const std::string& path) {
   return ::lstat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
 }
 
-// Sets the system's protection of links and files in shared folders, as
-// Debian sets it, for as long as it lives (a machine may run with it off).
+// Sets the system's protection of links, files and FIFOs in shared
+// folders as Debian sets it, for as long as it lives (a machine may run
+// with it off).
 class SharedFolderProtection {
  public:
   SharedFolderProtection() {
-    for (const char* setting : {"protected_symlinks", "protected_regular"}) {
+    for (const auto& [setting, value] : kDebian) {
       const std::string path = std::string("/proc/sys/fs/") + setting;
-      const std::string was = testing::ReadWholeFile(path);
-      saved_.emplace_back(path, was);
-      std::ofstream(path) << "1\n";
+      saved_.emplace_back(path, testing::ReadWholeFile(path));
+      std::ofstream(path) << value << "\n";
     }
   }
   ~SharedFolderProtection() {
     for (const auto& [path, was] : saved_) std::ofstream(path) << was;
   }
   bool on() const {
-    return testing::ReadWholeFile("/proc/sys/fs/protected_symlinks") == "1\n" &&
-           testing::ReadWholeFile("/proc/sys/fs/protected_regular") == "1\n";
+    for (const auto& [setting, value] : kDebian) {
+      if (testing::ReadWholeFile(std::string("/proc/sys/fs/") + setting) != std::string(value) + "\n") return false;
+    }
+    return true;
   }
 
  private:
+  static constexpr std::pair<const char*, const char*> kDebian[] = {
+      {"protected_symlinks", "1"}, {"protected_regular", "2"}, {"protected_fifos", "1"}};
   std::vector<std::pair<std::string, std::string>> saved_;
 };
+
+// A socket listening at path; its descriptor.
+int Listen(const std::string& path) {
+  const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::memcpy(address.sun_path, path.data(), std::min(path.size(), sizeof address.sun_path - 1));
+  const bool listening = ::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+                         ::listen(listener, 1) == 0;
+  EXPECT_TRUE(listening) << path;
+  return listener;
+}
 
 // Reports named as an attacker would plant them, another user's, for this
 // user to write: where the bytes went, and what was left. Only root can
@@ -283,6 +299,8 @@ TEST(ReportFileTest, PlantedPathsGoNowhereTheSystemForbids) {
     mode_t report_mode;  // of dir/shared/report afterwards, when a file
   };
   const auto as_attacker = [](const std::string& path) { ASSERT_EQ(::lchown(path.c_str(), kAttacker, kAttacker), 0); };
+  std::vector<int> readers;
+  std::vector<int> listeners;
   const Case cases[] = {
       {"another user's link to this user's file, in a sticky shared folder",
        [&](auto& dir) {
@@ -320,6 +338,26 @@ TEST(ReportFileTest, PlantedPathsGoNowhereTheSystemForbids) {
          ::chmod(dir.File("shared/report").c_str(), 06750);
        },
        0777, "", {"shared/", "shared/report=new\r\n", "victim=mine"}, 0750},
+      {"another user's FIFO in a sticky shared folder",
+       [&](auto& dir) {
+         ASSERT_EQ(::mkfifo(dir.File("shared/report").c_str(), 0666), 0);
+         as_attacker(dir.File("shared/report"));
+         // A reader waits, so that a report let through would not block.
+         readers.push_back(::open(dir.File("shared/report").c_str(), O_RDONLY | O_NONBLOCK));
+       },
+       01777, "File access denied", {"shared/", "shared/report (special)", "victim=mine"}, 0},
+      {"another user's socket in a sticky shared folder",
+       [&](auto& dir) {
+         listeners.push_back(Listen(dir.File("shared/report")));
+         as_attacker(dir.File("shared/report"));
+       },
+       01777, "File access denied", {"shared/", "shared/report (special)", "victim=mine"}, 0},
+      {"another user's link to this process's standard output, in a sticky shared folder",
+       [&](auto& dir) {
+         fs::create_symlink("/proc/self/fd/1", dir.File("shared/report"));
+         as_attacker(dir.File("shared/report"));
+       },
+       01777, "File access denied", {"shared/", "shared/report -> /proc/self/fd/1", "victim=mine"}, 0},
       {"a hard link to this user's file",
        [&](auto& dir) { fs::create_hard_link(dir.File("victim"), dir.File("shared/report")); }, 0777, "",
        {"shared/", "shared/report=new\r\n", "victim=mine"}, UsualMode()},
@@ -340,6 +378,8 @@ TEST(ReportFileTest, PlantedPathsGoNowhereTheSystemForbids) {
     EXPECT_EQ(Listing(dir.path()), left);
     if (c.report_mode != 0) EXPECT_EQ(ModeOf(dir.File("shared/report")), c.report_mode);
   }
+  for (const int fd : readers) ::close(fd);
+  for (const int fd : listeners) ::close(fd);
 }
 
 // An earlier report of this user's keeps its permission bits; a new one
@@ -401,13 +441,7 @@ TEST(ReportFileTest, FifoSocketAndDeviceAreWrittenInPlace) {
   EXPECT_EQ(from_fifo.get(), "new\r\n");
 
   const std::string socket_path = dir.File("socket");
-  const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  ASSERT_LT(socket_path.size(), sizeof address.sun_path);
-  std::memcpy(address.sun_path, socket_path.data(), socket_path.size());
-  ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-  ASSERT_EQ(::listen(listener, 1), 0);
+  const int listener = Listen(socket_path);
   std::future<std::string> from_socket =
       std::async(std::launch::async, [&] { return ReadToEnd(::accept(listener, nullptr, nullptr)); });
   EXPECT_EQ(WriteNewReport(socket_path), "");

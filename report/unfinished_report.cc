@@ -43,11 +43,8 @@ void OnEndingSignal(int signal) {
   const int saved_errno = errno;
   if (const Unfinished* report = published.load(); report != nullptr) {
     ::unlinkat(report->folder_fd, report->temp_name, 0);
-    struct stat info;
-    if (report->created_name[0] != '\0' &&
-        ::fstatat(report->folder_fd, report->created_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
-        info.st_dev == report->device && info.st_ino == report->inode && info.st_size == 0) {
-      ::unlinkat(report->folder_fd, report->created_name, 0);
+    if (report->created_name[0] != '\0') {
+      RemoveIfStillEmpty(report->folder_fd, report->created_name, report->device, report->inode);
     }
   }
   errno = saved_errno;
@@ -57,6 +54,14 @@ void OnEndingSignal(int signal) {
 }
 
 }  // namespace
+
+void RemoveIfStillEmpty(int folder_fd, const char* name, dev_t device, ino_t inode) {
+  struct stat info;
+  if (::fstatat(folder_fd, name, &info, AT_SYMLINK_NOFOLLOW) == 0 && info.st_dev == device &&
+      info.st_ino == inode && info.st_size == 0) {
+    ::unlinkat(folder_fd, name, 0);
+  }
+}
 
 void RemoveUnfinishedReportOnSignals() {
   for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {

@@ -18,6 +18,11 @@ namespace zestawnica {
 // stays ignored. A front end calls it once, at its start.
 void RemoveUnfinishedReportOnSignals();
 
+// Removes name in the folder open at folder_fd (AT_FDCWD: the working
+// folder) when it is still the empty file of device and inode, which a
+// report created for itself. Safe in a signal handler.
+void RemoveIfStillEmpty(int folder_fd, const char* name, dev_t device, ino_t inode);
+
 // Tells the handlers of the report being written: temp_name in the folder
 // open at folder_fd, and created_name there (empty when the report's name
 // was not created by it), when it is still the file of device and inode.

@@ -1,9 +1,12 @@
 #include "test_support.h"
 
+#include <fcntl.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -63,14 +66,32 @@ void AddTickedEntry(Catalogue& catalogue, TallyResult& result, const std::string
   attribute.counts = std::move(counts);
 }
 
+namespace {
+
+// Runs f in a child process and waits for it; true when f returned true.
+// The child is ended after 10 s, so that a child held for good fails
+// rather than hangs.
 bool RunInChild(const std::function<bool()>& f) {
   const pid_t child = ::fork();
   if (child == 0) {
-    ::alarm(1);
+    ::alarm(10);
     ::_exit(f() ? 0 : 1);
   }
   int status = 0;
   return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
+
+}  // namespace
+
+bool RewriteInputsElsewhere(const std::string& points, const std::string& parcels) {
+  return RunInChild([&] {
+    const auto started = std::chrono::steady_clock::now();
+    const int fd = ::open(points.c_str(), O_WRONLY | O_TRUNC);
+    const bool written = fd >= 0 && ::write(fd, "garbage\r\n", 9) == 9 && ::close(fd) == 0 &&
+                         ::truncate(parcels.c_str(), 0) == 0;
+    return written && std::chrono::steady_clock::now() - started < std::chrono::seconds(1);
+  });
+}
+
 
 }  // namespace zestawnica::testing

@@ -4,7 +4,6 @@
 #define ZESTAWNICA_TESTS_TEST_SUPPORT_H_
 
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -49,10 +48,11 @@ void AddTickedEntry(Catalogue& catalogue, TallyResult& result, const std::string
 // The number of lines of text, as the walker reads them.
 int64_t CountLines(const LoadedText& text);
 
-// Runs f in a child process and waits for it; true when f returned true.
-// The child is ended after a second: nothing this program does with a file
-// may hold another program that writes it.
-bool RunInChild(const std::function<bool()>& f);
+// From another process, as another program would: overwrites the file at
+// points with a few bytes of garbage and cuts the file at parcels short.
+// True when that was done, and in less than a second: nothing this
+// program does with its input files may hold a program that writes them.
+bool RewriteInputsElsewhere(const std::string& points, const std::string& parcels);
 
 // Records every call of the commands.
 class RecordingFrontEnd : public FrontEnd {

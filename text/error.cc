@@ -115,7 +115,7 @@ std::string SystemErrorReason(int err) {
     case EBADF:
       return "plik nie jest otwarty";
     case EINVAL:
-      return "nieprawidłowa nazwa pliku";
+      return "nieprawidłowa nazwa lub operacja na pliku";
     case EAGAIN:
       return "zasób chwilowo niedostępny";
     case ECONNREFUSED:

@@ -50,7 +50,7 @@ std::string TerminalSafe(std::string_view utf8) {
   out.reserve(utf8.size());
   for (size_t i = 0; i < utf8.size();) {
     const unsigned char byte = static_cast<unsigned char>(utf8[i]);
-    if (byte >= 0x20 && byte < 0x7F) {
+    if (byte >= 0x20 && byte < 0x7F && byte != '\\') {
       out += static_cast<char>(byte);
       ++i;
       continue;
@@ -63,6 +63,9 @@ std::string TerminalSafe(std::string_view utf8) {
       }
     }
     switch (byte) {
+      case '\\':
+        out += "\\\\";
+        break;
       case '\n':
         out += "\\n";
         break;

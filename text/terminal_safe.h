@@ -12,8 +12,9 @@ namespace zestawnica {
 // utf8 with every byte that a terminal would not show as a character
 // written as an escape: "\n", "\r", "\t", "\e" for ESC... and "\ooo" in
 // octal for any other control byte (C0, DEL, the C1 controls' bytes) and
-// for a byte that is not part of valid UTF-8. Printable text, Polish
-// letters among it, stays as it is.
+// for a byte that is not part of valid UTF-8; a backslash itself is
+// doubled, so that no escape can be mistaken for the text. Printable text,
+// Polish letters among it, stays as it is.
 std::string TerminalSafe(std::string_view utf8);
 
 }  // namespace zestawnica

@@ -11,6 +11,7 @@ TEST(TerminalSafeTest, OnlyWhatATerminalShowsAsTextPassesAsItIs) {
       {"Z\x1B]0;PWNED\x07\x1B[2J", "Z\\e]0;PWNED\\007\\e[2J"},
       {"a\nzestawnica-cli: forged", "a\\nzestawnica-cli: forged"},
       {"tab\there\r", "tab\\there\\r"},
+      {"a\\nb", "a\\\\nb"},  // a backslash in the text is no escape
       {std::string("nul\0del\x7F", 8), "nul\\000del\\177"},
       {"\xC2\x9B" "2J", "\\302\\2332J"},  // the C1 control CSI
       {"\xFF\xC5", "\\377\\305"},          // not UTF-8, and cut short

@@ -1,0 +1,71 @@
+#include "report/unfinished_report.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+
+#include "report/report_file.h"
+#include "test_support.h"
+
+namespace zestawnica {
+namespace {
+
+// The signal the report's first write is interrupted by.
+int ending_signal = 0;
+
+ssize_t InterruptedWrite(int, const void*, size_t) {
+  ::raise(ending_signal);
+  return -1;
+}
+
+// A program ended by SIGINT, SIGTERM or SIGHUP while it writes a report
+// leaves the earlier report as it was, or no file where there was none,
+// and ends as the signal ends a program; a signal that was ignored stays
+// ignored.
+TEST(UnfinishedReportTest, EndingSignalsRemoveTheUnfinishedReport) {
+  for (const bool earlier : {true, false}) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+      SCOPED_TRACE(std::to_string(signal) + (earlier ? " over an earlier report" : " on a new name"));
+      testing::TempDir dir;
+      const std::string path = dir.File("report");
+      if (earlier) testing::WriteWholeFile(path, "earlier");
+      const pid_t child = ::fork();
+      if (child == 0) {
+        RemoveUnfinishedReportOnSignals();
+        ending_signal = signal;
+        ReportFile report(InterruptedWrite);
+        report.Open(path);
+        report.WriteLine({"new"});
+        report.Close();
+        ::_exit(0);
+      }
+      int status = 0;
+      ASSERT_EQ(::waitpid(child, &status, 0), child);
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+      std::vector<std::string> left;
+      for (const auto& item : std::filesystem::directory_iterator(dir.path())) left.push_back(item.path().filename());
+      EXPECT_EQ(left, earlier ? std::vector<std::string>{"report"} : std::vector<std::string>{});
+      if (earlier) EXPECT_EQ(testing::ReadWholeFile(path), "earlier");
+    }
+  }
+
+  // Ignored by whoever started the program, SIGINT stays ignored.
+  testing::TempDir dir;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    std::signal(SIGINT, SIG_IGN);
+    RemoveUnfinishedReportOnSignals();
+    ::raise(SIGINT);
+    ::_exit(7);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 7) << status;
+}
+
+}  // namespace
+}  // namespace zestawnica
