@@ -13,6 +13,7 @@
 
 #include "app/commands.h"
 #include "app/front_end.h"
+#include "app/version.h"
 #include "keys/collation.h"
 #include "text/cp1250.h"
 #include "text/error.h"
@@ -24,12 +25,6 @@ namespace zestawnica {
 namespace {
 
 constexpr const char* kProgram = "zestawnica-cli";
-constexpr const char* kVersion =
-    "zestawnica-cli (zestawnica) 1.0.0\n"
-    "Copyright (C) 2026 Zestawnica\n"
-    "Licencja GPLv3+: GNU GPL w wersji 3 lub późniejszej <https://gnu.org/licenses/gpl.html>.\n"
-    "To jest wolne oprogramowanie: można je zmieniać i rozpowszechniać.\n"
-    "Nie ma ŻADNEJ GWARANCJI w granicach dopuszczonych przez prawo.\n";
 // What every message on the error stream begins with.
 constexpr const char* kMessagePrefix = "zestawnica-cli: ";
 
@@ -417,7 +412,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
       return Finished(out, err);
     }
     if (options.version) {
-      out << kVersion;
+      out << VersionText(kProgram);
       return Finished(out, err);
     }
     const bool to_stdout = options.output == "-";

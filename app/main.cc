@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
     return std::fflush(stdout) == 0 ? 0 : 1;
   }
   if (before_toolkit.action == WindowCommandLine::Action::kVersion) {
-    std::printf("%s\n", qPrintable(zestawnica::WindowVersion()));
+    std::printf("%s", qPrintable(zestawnica::WindowVersion()));
     return std::fflush(stdout) == 0 ? 0 : 1;
   }
 

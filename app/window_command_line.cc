@@ -1,5 +1,7 @@
 #include "app/window_command_line.h"
 
+#include "app/version.h"
+
 namespace zestawnica {
 
 const char* const kWindowHelp =
@@ -22,7 +24,7 @@ const char* const kWindowHelp =
     "Kod wyjścia: 0 po zamknięciu okna lub po zapisaniu wyniku, 2 przy\n"
     "błędnym wywołaniu.\n";
 
-QString WindowVersion() { return QStringLiteral("zestawnica " ZESTAWNICA_VERSION); }
+QString WindowVersion() { return QString::fromStdString(VersionText("zestawnica")); }
 
 WindowCommandLine ParseWindowCommandLine(const QStringList& args) {
   WindowCommandLine asked;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The command-line tool's manual page tells every option its --help names,
-# and renders without a warning.
+# A program's manual page tells every option its --help names, and
+# renders without a warning.
 #   manual_page_test.sh PROGRAM PAGE
 set -euo pipefail
 program=$1
