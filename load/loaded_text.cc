@@ -54,6 +54,7 @@ void LoadedText::Clear() {
   buffer_ = nullptr;
   size_ = 0;
   capacity_ = 0;
+  modified_.reset();
 }
 
 void LoadedText::Reserve(size_t capacity) {
@@ -170,6 +171,7 @@ void LoadedText::Load(const OpenedFile& file, Progress* progress) {
     ReadToEnd(file, progress);
     if (HeldStill(before, StateOf(file), started)) {
       ZeroBehind();
+      modified_ = before.modified;
       return;
     }
     // Whatever writes the file may be done in a moment, and a tick of the
