@@ -182,6 +182,9 @@ void WriteAttributeSheet(lxw_workbook* workbook, const Formats& formats, const s
   widths.Fit(total_column, std::to_string(grand_total).size());
   widths.SetOn(sheet);
   worksheet_freeze_panes(sheet, 2, 1);
+  // Printed for the technical report: the table and its chart a page wide.
+  worksheet_set_landscape(sheet);
+  worksheet_fit_to_pages(sheet, 1, 0);
 
   if (codes.empty()) return;
   lxw_chart* chart = workbook_add_chart(workbook, LXW_CHART_COLUMN);
