@@ -30,8 +30,8 @@ constexpr const char* kMessagePrefix = "zestawnica-cli: ";
 
 constexpr const char* kHelp =
     "Użycie:\n"
-    "  zestawnica-cli [-d PLIK] [-p PLIK] [-o PLIK] [-f FORMAT] [-e KODOWANIE] [-q]\n"
-    "                 (-a NAZWA)... | -A\n"
+    "  zestawnica-cli [-d PLIK] [-p PLIK] [-o PLIK] [-f FORMAT] [-e KODOWANIE]\n"
+    "                 [--diagnostics=PLIK] [-q] (-a NAZWA)... | -A\n"
     "  zestawnica-cli [-d PLIK] [-p PLIK] -l\n"
     "\n"
     "Liczy, ile rekordów punktów każdego obrębu ma każdy kod zaznaczonych\n"
@@ -59,7 +59,15 @@ constexpr const char* kHelp =
     "  -f, --format=FORMAT    text (domyślnie): zestawienie w tabelach tekstowych;\n"
     "                         csv: jedna tabela dla arkuszy kalkulacyjnych,\n"
     "                         pola rozdzielone \";\", nagłówek\n"
-    "                         atrybut;obręb;kod;opis;liczba\n"
+    "                         atrybut;obręb;kod;opis;liczba;\n"
+    "                         xlsx: skoroszyt (arkusz na atrybut z tabelą\n"
+    "                         i wykresem sum gminy, arkusz \"Do poprawy\"\n"
+    "                         z numerami linii, arkusz \"Informacje\");\n"
+    "                         wynik musi być plikiem, \"-\" tylko poza terminalem\n"
+    "      --diagnostics=PLIK zapisuje też listę rekordów do poprawy: CSV\n"
+    "                         w UTF-8 ze znacznikiem BOM, nagłówek\n"
+    "                         linia;punkt;atrybut;wartość;powód;rekord; linia\n"
+    "                         to numer linii rekordu w pliku punktów\n"
     "  -e, --encoding=KODOWANIE\n"
     "                         kodowanie wyniku: cp1250 albo utf-8; domyślnie\n"
     "                         cp1250 (bajty formatu zestawienia), a utf-8,\n"
@@ -84,7 +92,8 @@ constexpr const char* kHelp =
     "  zestawnica-cli -d obreb1.edz -p obreb1.acs -A -o zestawienie.txt\n"
     "  zestawnica-cli --list\n"
     "  zestawnica-cli -a zrd -o - -e utf-8 | less\n"
-    "  zestawnica-cli -A -f csv -o zestawienie.csv\n";
+    "  zestawnica-cli -A -f csv -o zestawienie.csv\n"
+    "  zestawnica-cli -A -f xlsx -o zestawienie.xlsx --diagnostics=do_poprawy.csv\n";
 
 struct Options {
   std::string parcels = "Dzialki.edz";
@@ -97,6 +106,7 @@ struct Options {
   bool list = false;
   ReportFormat format = ReportFormat::kText;
   std::optional<ReportEncoding> encoding;  // unset: as the format and output suggest
+  std::string diagnostics;  // empty: no list
   bool quiet = false;
   bool help = false;
   bool version = false;
@@ -176,6 +186,9 @@ class UsageError {
   std::string message;
 };
 
+// The option that has no short form.
+constexpr int kDiagnosticsOption = 256;
+
 // The short options; the leading ":" has a missing value reported apart.
 constexpr const char* kShortOptions = ":d:p:a:Alo:f:e:qhV";
 constexpr option kLongOptions[] = {
@@ -187,6 +200,7 @@ constexpr option kLongOptions[] = {
     {"output", required_argument, nullptr, 'o'},
     {"format", required_argument, nullptr, 'f'},
     {"encoding", required_argument, nullptr, 'e'},
+    {"diagnostics", required_argument, nullptr, kDiagnosticsOption},
     {"quiet", no_argument, nullptr, 'q'},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
@@ -226,7 +240,8 @@ UsageError RefusedOption(const std::string& word, int letter) {
 ReportFormat FormatNamed(const std::string& name) {
   if (::strcasecmp(name.c_str(), "text") == 0) return ReportFormat::kText;
   if (::strcasecmp(name.c_str(), "csv") == 0) return ReportFormat::kCsv;
-  throw UsageError("nieznany format " + TerminalSafe(name) + ": można podać text albo csv.");
+  if (::strcasecmp(name.c_str(), "xlsx") == 0) return ReportFormat::kXlsx;
+  throw UsageError("nieznany format " + TerminalSafe(name) + ": można podać text, csv albo xlsx.");
 }
 
 // The encoding that --encoding names, letter case ignored.
@@ -278,6 +293,10 @@ Options ParseOptions(const std::vector<std::string>& args) {
       case 'e':
         options.encoding = EncodingNamed(optarg);
         break;
+      case kDiagnosticsOption:
+        if (*optarg == '\0') throw UsageError("pusta nazwa pliku listy rekordów do poprawy.");
+        options.diagnostics = optarg;
+        break;
       case 'q':
         options.quiet = true;
         break;
@@ -304,9 +323,16 @@ Options ParseOptions(const std::vector<std::string>& args) {
   if (optind < argc) throw UsageError("nieoczekiwany argument: " + TerminalSafe(argv[optind]) + ".");
   if (options.help || options.version) return options;
   const bool ticks = !options.attributes.empty() || options.all_attributes;
-  if (options.list && (ticks || options.output_given || options.format_given || options.encoding)) {
+  if (options.list &&
+      (ticks || options.output_given || options.format_given || options.encoding || !options.diagnostics.empty())) {
     throw UsageError("--list wypisuje atrybuty na standardowe wyjście i nie łączy się z opcjami "
-                     "--attribute, --all-attributes, --output, --format ani --encoding.");
+                     "--attribute, --all-attributes, --output, --format, --encoding ani --diagnostics.");
+  }
+  if (options.format == ReportFormat::kXlsx && options.encoding) {
+    throw UsageError("skoroszyt xlsx ma zawsze teksty w UTF-8: --encoding nie łączy się z --format xlsx.");
+  }
+  if (!options.diagnostics.empty() && options.diagnostics == options.output) {
+    throw UsageError("lista rekordów do poprawy i wynik nie mogą iść do tego samego pliku.");
   }
   if (options.parcels == "-" && options.points == "-") {
     throw UsageError("tylko jeden z plików można czytać ze standardowego wejścia (\"-\").");
@@ -417,6 +443,12 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     }
     const bool to_stdout = options.output == "-";
     const bool report_on_terminal = to_stdout && display.out_is_terminal;
+    // A workbook's bytes are no text: a terminal would take them for
+    // commands.
+    if (report_on_terminal && options.format == ReportFormat::kXlsx) {
+      throw UsageError("skoroszytu xlsx nie wypisuję na terminal: podaj plik (--output PLIK) albo przekieruj wyjście.");
+    }
+    const bool list_to_stdout = options.diagnostics == "-";
     CliFrontEnd front_end(err, options.quiet || to_stdout,
                           display.err_is_terminal && !options.quiet && !report_on_terminal, started + display.after);
     WorkingData data;
@@ -436,7 +468,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     const bool utf8 = options.format == ReportFormat::kCsv || report_on_terminal;
     const ReportTarget target{to_stdout ? std::string() : options.output, STDOUT_FILENO, options.output,
                               options.encoding.value_or(utf8 ? ReportEncoding::kUtf8 : ReportEncoding::kCp1250),
-                              options.format};
+                              options.format, list_to_stdout ? std::string("/dev/stdout") : options.diagnostics};
     front_end.SetPhase("liczenie");
     try {
       const StatisticsResult result = RunStatistics(data, front_end, target);
@@ -444,6 +476,10 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         err << kMessagePrefix << "wierszy diagnostycznych raportu tekstowego (rekordy bez działki lub z "
             << "błędną wartością): " << result.diagnostic_lines << "\n";
       }
+    } catch (const DiagnosticsListError& error) {
+      front_end.ClearProgress();
+      err << OutputErrorLine(list_to_stdout ? kStandardOutput : options.diagnostics, error);
+      return kExitFailure;
     } catch (const InOutError& error) {
       // Only the report is written: the inputs were read whole before.
       front_end.ClearProgress();

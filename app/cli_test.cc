@@ -92,6 +92,11 @@ TEST_F(CliTest, ExitStatuses) {
       {{"-A", "--attribute"}, 2, "opcja --attribute wymaga wartości."},
       {{"-A", "--parcels", "Dzialki.edz", "--points", "Punkty.acs", "--output="}, 2, "pusta nazwa pliku wyniku"},
       {With({"-A", "-\xC4\x85"}), 2, "nieznana opcja w -\xC4\x85."},
+      {With({"-A", "--diagnostics="}), 2, "pusta nazwa pliku listy"},
+      {With({"-A", "-f", "xlsx", "-e", "utf-8"}), 2, "--encoding nie łączy się z --format xlsx"},
+      {{"-A", "--output=x.txt", "--diagnostics=x.txt"}, 2, "do tego samego pliku"},
+      {{"--list", "--diagnostics=list.csv"}, 2, "--diagnostics"},
+      {With({"-A", "-f", "ods"}), 2, "można podać text, csv albo xlsx"},
       {{"--attribute", "ZNAK", "--parcels", "missing.edz"}, 1, "missing.edz: nie ma takiego pliku ani folderu\n"},
       {{"--attribute", "ZNAK", "--parcels", "Dzialki.edz", "--points", "missing.acs", "-o", "out.txt"},
        1, "missing.acs: nie ma takiego pliku ani folderu\n"},
@@ -112,6 +117,52 @@ TEST_F(CliTest, ExitStatuses) {
   EXPECT_EQ(testing::ReadWholeFile(dir.File("out.txt")), "earlier");
 }
 
+// A workbook or a list that cannot be written fails the run, naming its
+// file, and leaves the earlier workbook and list as they were; a workbook
+// is never shown on a terminal.
+TEST_F(CliTest, WorkbookAndListFailuresLeaveEarlierFiles) {
+  testing::WriteWholeFile(dir.File("out.xlsx"), "earlier workbook");
+  testing::WriteWholeFile(dir.File("list.csv"), "earlier list");
+  const std::string list = "--diagnostics=" + dir.File("list.csv");
+  const std::string missing_folder = dir.File("missing/list.csv");
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"-A", "-f", "xlsx", "--parcels", "Dzialki.edz", "--points", "Punkty.acs", "-o", "missing/out.xlsx", list},
+       1, dir.File("missing/out.xlsx") + ": nie ma takiego pliku ani folderu\n"},
+      {{"-A", "-f", "xlsx", "--parcels", "Dzialki.edz", "--points", "Punkty.acs", "-o", "out.xlsx",
+        "--diagnostics=" + missing_folder},
+       1, missing_folder + ": nie ma takiego pliku ani folderu\n"},
+      {{"-A", "-f", "xlsx", "--parcels", "missing.edz", "--points", "Punkty.acs", "-o", "out.xlsx", list},
+       1, dir.File("missing.edz") + ": nie ma takiego pliku ani folderu\n"},
+  };
+  for (const Case& c : cases) {
+    const Outcome outcome = Run(c.args);
+    EXPECT_EQ(outcome.status, c.status);
+    EXPECT_EQ(outcome.err, "zestawnica-cli: " + c.err);
+    EXPECT_EQ(testing::ReadWholeFile(dir.File("out.xlsx")), "earlier workbook");
+    EXPECT_EQ(testing::ReadWholeFile(dir.File("list.csv")), "earlier list");
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.File("missing")));
+
+  ProgressDisplay terminal;
+  terminal.out_is_terminal = true;
+  const Outcome shown = Run({"-A", "-f", "xlsx", "--parcels", "Dzialki.edz", "--points", "Punkty.acs", "--output=-"}, terminal);
+  EXPECT_EQ(shown.status, 2);
+  EXPECT_NE(shown.err.find("skoroszytu xlsx nie wypisuję na terminal"), std::string::npos) << shown.err;
+  EXPECT_TRUE(shown.out.empty());
+
+  // Written, the workbook is a ZIP archive and the list a table.
+  EXPECT_EQ(Run({"-A", "-f", "xlsx", "--parcels", "Dzialki.edz", "--points", "Punkty.acs", "-o", "out.xlsx", list}).status,
+            0);
+  EXPECT_EQ(testing::ReadWholeFile(dir.File("out.xlsx")).substr(0, 4), "PK\x03\x04");
+  const std::string header = "\xEF\xBB\xBFlinia;punkt;atrybut;wartość;powód;rekord\r\n";
+  EXPECT_EQ(testing::ReadWholeFile(dir.File("list.csv")).substr(0, header.size()), header);
+}
+
 // Every form getopt_long knows, and the calls it refuses. Each line on the
 // error stream starts with the program's name, or continues a message.
 TEST_F(CliTest, OptionForms) {
@@ -127,7 +178,7 @@ TEST_F(CliTest, OptionForms) {
   const std::string usage = "\nzestawnica-cli: opis opcji: zestawnica-cli --help\n";
   const std::string list_alone =
       "zestawnica-cli: --list wypisuje atrybuty na standardowe wyjście i nie łączy się z opcjami --attribute, "
-      "--all-attributes, --output, --format ani --encoding." + usage;
+      "--all-attributes, --output, --format, --encoding ani --diagnostics." + usage;
   const Case cases[] = {
       {{"-d", parcels, "-p", points, "-a", "ZNAK", "-o", out}, 0, written},
       {{"--parcels=" + parcels, "--points=" + points, "--attribute=ZNAK", "--output=" + out}, 0, written},

@@ -1,14 +1,19 @@
 #include "app/commands.h"
 
+#include <ctime>
 #include <future>
 #include <optional>
+#include <vector>
 
 #include "catalogue/read_catalogue.h"
 #include "load/line_walker.h"
 #include "parcels/read_parcels.h"
+#include "report/diagnostics_csv.h"
 #include "report/report.h"
 #include "report/report_csv.h"
 #include "report/report_file.h"
+#include "report/workbook.h"
+#include "tally/diagnostic_rows.h"
 #include "tally/tally.h"
 
 namespace zestawnica {
@@ -36,6 +41,15 @@ Parcels ReadPlacedParcels(const WorkingData& data, Progress& progress) {
     if (error.offset()) error.Place(data.parcels_name, LineNumberAt(data.parcel_lines, *error.offset()));
     throw;
   }
+}
+
+// What the run read, for the workbook.
+RunFacts FactsOf(const WorkingData& data) {
+  auto input = [](const std::string& name, const LoadedText& text) {
+    return InputFacts{name, text.Bytes().size(), text.modified()};
+  };
+  return RunFacts{input(data.parcels_name, data.parcel_lines), input(data.points_name, data.point_lines),
+                  "zestawnica " ZESTAWNICA_VERSION, ::time(nullptr)};
 }
 
 }  // namespace
@@ -101,6 +115,7 @@ bool ReadFiles(WorkingData& data, FrontEnd& front_end, const std::string& parcel
     return false;
   }
   data.parcels_name = parcels_name;
+  data.points_name = points_name;
   return true;
 }
 
@@ -113,23 +128,45 @@ StatisticsResult RunStatistics(const WorkingData& data, FrontEnd& front_end, con
   Parcels parcels = ReadPlacedParcels(data, progress);
   ReportFile report;
   OpenReport(report, target);
-  TallyResult result = TallyPoints(data.point_lines, catalogue, parcels, progress);
-  if (target.format == ReportFormat::kCsv) {
-    WriteCsvReport(catalogue, parcels.districts(), result, report);
-  } else {
-    WriteReport(catalogue, parcels.districts(), result, report);
+  ReportFile list;
+  // The list's failures name the list's file.
+  auto on_list = [&](auto step) {
+    try {
+      step();
+    } catch (const InOutError& error) {
+      throw DiagnosticsListError(error);
+    }
+  };
+  if (!target.diagnostics_path.empty()) {
+    on_list([&] {
+      list.set_encoding(ReportEncoding::kUtf8, true);
+      list.Open(target.diagnostics_path);
+    });
   }
-  const size_t diagnostic_lines = result.diagnostics.size();
-  // Everything is counted and written: what this run made is released
-  // while the report reaches the disk.
-  std::future<void> released = std::async(std::launch::async, [&] {
-    parcels = Parcels();
-    result = TallyResult();
-  });
+  const TallyResult result = TallyPoints(data.point_lines, catalogue, parcels, progress);
+  // The records' lines are counted only for the forms that show them.
+  std::vector<DiagnosticRow> rows;
+  if (list.is_open() || target.format == ReportFormat::kXlsx) {
+    rows = ListDiagnostics(data.point_lines, catalogue, result);
+  }
+  const RunFacts facts = FactsOf(data);
+  const WorkbookContent counts{catalogue, parcels.districts(), result, data.point_lines, facts};
+  switch (target.format) {
+    case ReportFormat::kText:
+      WriteReport(catalogue, parcels.districts(), result, report);
+      break;
+    case ReportFormat::kCsv:
+      WriteCsvReport(catalogue, parcels.districts(), result, report);
+      break;
+    case ReportFormat::kXlsx:
+      WriteWorkbook(counts, rows, report);
+      break;
+  }
+  if (list.is_open()) on_list([&] { WriteDiagnosticsCsv(catalogue, rows, list); });
   report.Close();
-  released.get();
-  front_end.ShowReportWritten("Wynik zapisałem do pliku " + target.shown_name, target.path);
-  return StatisticsResult{target.path, target.shown_name, diagnostic_lines};
+  if (list.is_open()) on_list([&] { list.Close(); });
+  front_end.ShowReportWrittenWithWorkbook("Wynik zapisałem do pliku " + target.shown_name, target.path, counts);
+  return StatisticsResult{target.path, target.shown_name, result.diagnostics.size()};
 }
 
 }  // namespace zestawnica

@@ -27,7 +27,7 @@ std::string NotPointsFileText(const std::string& file_name, const std::string& r
 // is being read any more, and ends the command with nothing loaded; so
 // does a points file without the "**" line that ends every catalogue,
 // told by front_end.ShowMessage as an error before any row is shown.
-// Returns whether both files were read. Keeps parcels_name in data.
+// Returns whether both files were read. Keeps both names in data.
 bool ReadFiles(WorkingData& data, FrontEnd& front_end, const std::string& parcels_name,
                const std::string& points_name);
 
@@ -35,6 +35,7 @@ bool ReadFiles(WorkingData& data, FrontEnd& front_end, const std::string& parcel
 enum class ReportFormat {
   kText,  // the lines and text tables (report/report.h)
   kCsv,   // one table for spreadsheets (report/report_csv.h)
+  kXlsx,  // a workbook (report/workbook.h)
 };
 
 // Where the statistics run writes its report.
@@ -44,6 +45,16 @@ struct ReportTarget {
   std::string shown_name;  // the name the closing message gives
   ReportEncoding encoding = ReportEncoding::kCp1250;  // a UTF-8 table starts with the byte-order mark
   ReportFormat format = ReportFormat::kText;
+  // Where the list of the records to fix goes (report/diagnostics_csv.h),
+  // as a report file goes; empty for none.
+  std::string diagnostics_path = {};
+};
+
+// A failure to write the list of the records to fix, apart from the
+// report's own.
+class DiagnosticsListError : public InOutError {
+ public:
+  explicit DiagnosticsListError(const InOutError& error) : InOutError(error) {}
 };
 
 // What a statistics run did.
@@ -55,12 +66,17 @@ struct StatisticsResult {
 
 // The statistics run ("Statystyka"): reads the parcels, counts the point
 // records of the ticked attributes and writes the report to target, with
-// progress on front_end's bar; then announces the report (ShowReportWritten,
-// naming target's shown_name) and returns what it wrote. Releasing the data
-// and ending the program are the front end's. A run that fails throws its
+// progress on front_end's bar, and the list of the records to fix when
+// target names one; then announces the report
+// (ShowReportWrittenWithWorkbook, naming target's shown_name, with the
+// counts, from which the front end may save a workbook while the
+// announcement lasts) and returns what it wrote. Releasing the data and
+// ending the program are the front end's. A run that fails throws its
 // error (placed at the parcels file's name and line when met in it); it
-// then announces nothing and leaves an earlier report as it was; a run only
-// reads the data, so it can be repeated.
+// then announces nothing and leaves an earlier report and list as they
+// were (a list that fails once the report is in place leaves the new
+// report; the list's failures are DiagnosticsListError); a run only reads
+// the data, so it can be repeated.
 StatisticsResult RunStatistics(const WorkingData& data, FrontEnd& front_end, const ReportTarget& target);
 
 }  // namespace zestawnica

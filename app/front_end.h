@@ -6,6 +6,7 @@
 #include <string>
 
 #include "load/progress.h"
+#include "report/workbook.h"
 #include "app/working_data.h"
 #include "text/error.h"
 
@@ -28,6 +29,14 @@ class FrontEnd : public ProgressBar {
   // the information box of ShowMessage.
   virtual void ShowReportWritten(const std::string& text, const std::string& /*path*/) {
     ShowMessage(text, Icon::kInformation);
+  }
+
+  // ShowReportWritten for a run whose counts can also be kept as a
+  // workbook: while this call lasts, SaveWorkbook(workbook, path) writes
+  // it (report/workbook.h). By default ShowReportWritten alone.
+  virtual void ShowReportWrittenWithWorkbook(const std::string& text, const std::string& path,
+                                             const WorkbookContent& /*workbook*/) {
+    ShowReportWritten(text, path);
   }
 
   // Tells that the file named in text could not be loaded, for error.

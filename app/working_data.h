@@ -20,6 +20,7 @@ struct WorkingData {
   LoadedText parcel_lines;
   LoadedText point_lines;
   std::string parcels_name;  // as the parcels file was loaded, for errors
+  std::string points_name;   // as the points file was loaded
   std::string program_dir;  // where the report goes
   Catalogue catalogue;
 };

@@ -24,10 +24,17 @@ size_t LineWalker::LineLength(const char* begin, size_t rest) {
   return rest;
 }
 
-int64_t LineNumberAt(const LoadedText& text, size_t offset) {
+int64_t LineNumberAt(const LoadedText& text, size_t offset) { return LineNumbersAt(text, {offset}).front(); }
+
+std::vector<int64_t> LineNumbersAt(const LoadedText& text, const std::vector<size_t>& offsets) {
+  std::vector<int64_t> numbers;
+  numbers.reserve(offsets.size());
   LineWalker walker(text);
-  while (walker.offset() < offset && !walker.AtEnd()) walker.Skip(1);
-  return walker.position() + 1;
+  for (const size_t offset : offsets) {
+    while (walker.offset() < offset && !walker.AtEnd()) walker.Skip(1);
+    numbers.push_back(walker.position() + 1);
+  }
+  return numbers;
 }
 
 size_t LineStartBehind(const LoadedText& text, size_t from) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "load/loaded_text.h"
 #include "platform/byte_masks.h"
@@ -143,6 +144,10 @@ class LineWalker {
 // line behind the last one. Reads the text up to offset: for errors, not for
 // runs.
 int64_t LineNumberAt(const LoadedText& text, size_t offset);
+
+// LineNumberAt for each of offsets, which must not decrease, read in one
+// pass up to the last of them: for the lines a run lists, once it is done.
+std::vector<int64_t> LineNumbersAt(const LoadedText& text, const std::vector<size_t>& offsets);
 
 // Where the first line that starts behind byte from of text starts, as a
 // walker from line 0 finds it unless a NUL ends the text before; the size

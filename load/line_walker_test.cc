@@ -135,6 +135,15 @@ TEST(LineWalkerTest, ReadsTheLinesOfTheReference) {
       for (size_t i = 0; i < expected.size(); ++i) {
         ASSERT_EQ(LineNumberAt(text, expected[i].start), static_cast<int64_t>(i) + 1) << "[" << bytes << "]";
       }
+      // In one pass, every other line's start asked twice, as a record
+      // with two bad values lists its line twice.
+      std::vector<size_t> starts;
+      std::vector<int64_t> numbers;
+      for (size_t i = 0; i < expected.size(); i += 2) {
+        starts.insert(starts.end(), {expected[i].start, expected[i].start});
+        numbers.insert(numbers.end(), {static_cast<int64_t>(i) + 1, static_cast<int64_t>(i) + 1});
+      }
+      ASSERT_EQ(LineNumbersAt(text, starts), numbers) << "[" << bytes << "]";
 
       // The first line that starts behind each byte of the text.
       size_t next = 0;

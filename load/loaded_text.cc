@@ -59,6 +59,7 @@ void LoadedText::Clear() {
   buffer_ = nullptr;
   size_ = 0;
   capacity_ = 0;
+  modified_.reset();
 }
 
 void LoadedText::Reserve(size_t capacity, bool filled_whole) {
@@ -206,6 +207,7 @@ void LoadedText::Load(const OpenedFile& file, Progress* progress) {
     const timespec settled = Plus(after.changed, grain);
     if (!(started < settled) || Plus(started, kClockSkew) < after.changed) {
       ZeroBehind();
+      modified_ = before.modified;
       return;
     }
     SleepUntil(settled, grain);

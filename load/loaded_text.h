@@ -6,8 +6,11 @@
 #ifndef ZESTAWNICA_LOAD_LOADED_TEXT_H_
 #define ZESTAWNICA_LOAD_LOADED_TEXT_H_
 
+#include <time.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -94,6 +97,10 @@ class LoadedText {
   // them may be read.
   std::string_view Bytes() const { return std::string_view(buffer_, size_); }
 
+  // When the regular file loaded was last modified, as it stood while it
+  // was read; none for a pipe, a device or bytes given.
+  const std::optional<timespec>& modified() const { return modified_; }
+
  private:
   // Makes the buffer hold at least capacity bytes, keeping its content;
   // filled_whole when all of them are about to be written at once.
@@ -107,6 +114,7 @@ class LoadedText {
   char* buffer_ = nullptr;
   size_t size_ = 0;
   size_t capacity_ = 0;  // of buffer_; kReadableFromLine bytes follow
+  std::optional<timespec> modified_;
 };
 
 }  // namespace zestawnica

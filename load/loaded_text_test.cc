@@ -55,6 +55,11 @@ TEST(LoadedTextTest, LoadsTheFileAsItWas) {
       text.Load(dir.File("f"));
       writer.reset();
       ExpectLoaded(text, bytes, what);
+      struct stat info;
+      ASSERT_EQ(::stat(dir.File("f").c_str(), &info), 0);
+      ASSERT_TRUE(text.modified().has_value()) << what;
+      EXPECT_EQ(text.modified()->tv_sec, info.st_mtim.tv_sec) << what;
+      EXPECT_EQ(text.modified()->tv_nsec, info.st_mtim.tv_nsec) << what;
       testing::WriteWholeFile(dir.File("f"), "changed");
       ExpectLoaded(text, bytes, what + ", the file changed since");
     }
@@ -65,6 +70,7 @@ TEST(LoadedTextTest, LoadsTheFileAsItWas) {
     text.LoadBytes(bytes);
     EXPECT_EQ(text.Bytes(), bytes) << "bytes are kept whole";
     ExpectLoaded(text, bytes, "bytes");
+    EXPECT_FALSE(text.modified().has_value()) << "bytes given have no file";
   }
   text.Clear();
   EXPECT_TRUE(text.Bytes().empty());
@@ -82,6 +88,7 @@ TEST(LoadedTextTest, ReadsAFileOfUnknownSize) {
   text.Load(fifo);
   writer.join();
   ExpectLoaded(text, bytes, "fifo");
+  EXPECT_FALSE(text.modified().has_value()) << "a FIFO has no time of its own";
 }
 
 // Another program that rewrites the file while it is read: at every part

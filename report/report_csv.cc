@@ -3,19 +3,9 @@
 #include <utility>
 #include <vector>
 
+#include "text/pad_left.h"
 
 namespace zestawnica {
-
-namespace {
-
-// A key without the blanks put in front of it to reach the key's width; a
-// blank behind it is part of the key.
-std::string_view Unpadded(std::string_view key) {
-  const size_t start = key.find_first_not_of(' ');
-  return start == std::string_view::npos ? std::string_view() : key.substr(start);
-}
-
-}  // namespace
 
 std::string CsvField(std::string_view field) {
   if (field.find_first_of(";\"\r\n") == std::string_view::npos) return std::string(field);

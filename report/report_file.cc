@@ -328,6 +328,12 @@ void ReportFile::WriteLine(std::initializer_list<std::string_view> pieces) {
   if (buffer_.size() >= kBufferSize) Flush();
 }
 
+void ReportFile::WriteBytes(std::string_view bytes) {
+  if (fd_ < 0) throw InOutError(kFileNotOpen);
+  Flush();
+  WriteAll(bytes);
+}
+
 void ReportFile::Flush() {
   if (mark_pending_) {
     WriteAll("\xEF\xBB\xBF");

@@ -71,6 +71,11 @@ class ReportFile {
   // InOutError when writing fails, or code 103 when the file is not open.
   void WriteLine(std::initializer_list<std::string_view> pieces);
 
+  // Writes bytes as they are, behind the lines written before: no encoding,
+  // no line end (a file another library made, copied in). Throws as
+  // WriteLine.
+  void WriteBytes(std::string_view bytes);
+
   // Writes out what is buffered, closes the file and, for a report written
   // into a temporary file, renames that over the report's file. Throws
   // InOutError when any step fails (code 103 when the file is not open);

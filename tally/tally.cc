@@ -22,6 +22,8 @@ namespace {
 
 // A field that names no code.
 constexpr int32_t kNoCode = -1;
+// A field the record does not reach.
+constexpr int32_t kNoField = -2;
 
 // Finds the codes of one ticked attribute by the values of its field.
 // Values repeat from record to record, and the same bytes always find the
@@ -106,7 +108,8 @@ class RecordReader {
   const AttributeEntry* entry(size_t ticked) const { return ticked_[ticked].second.entry(); }
 
   // Splits record, a line of a LoadedText, and stores the code of each
-  // ticked entry (its number in the entry's dictionary, or kNoCode) in
+  // ticked entry (its number in the entry's dictionary, kNoCode, or
+  // kNoField when the record ends before the entry's field) in
   // codes[0] to codes[ticked() - 1].
   // Returns the point number, a view into record or, when quotes were
   // removed, into this reader's storage until the next record.
@@ -116,7 +119,7 @@ class RecordReader {
     const size_t count = SplitFieldsInto(',', RemoveQuotes(Trim(record), &unquoted_), maximum_, fields_.data());
     for (size_t i = 0; i < ticked_.size(); ++i) {
       auto& [field, lookup] = ticked_[i];
-      codes[i] = field < count ? lookup.Find(fields_[field]) : kNoCode;
+      codes[i] = field < count ? lookup.Find(fields_[field]) : kNoField;
     }
     return fields_[0];
   }
@@ -159,7 +162,7 @@ class RecordReader {
     for (auto& [field, lookup] : ticked_) {
       if (field > found) {
         if (!whole) return false;
-        *codes++ = kNoCode;  // the record has fewer fields
+        *codes++ = kNoField;  // the record has fewer fields
         continue;
       }
       const size_t end = end_of(field);
@@ -201,6 +204,7 @@ void AddBehind(TallyResult& result, const TallyResult& later) {
     for (size_t at = 0; at < counts.size(); ++at) counts[at] += more[at];
   }
   result.diagnostics.insert(result.diagnostics.end(), later.diagnostics.begin(), later.diagnostics.end());
+  result.records += later.records;
 }
 
 // Counts the records from the walker's position up to byte end of the text
@@ -216,6 +220,7 @@ LineWalker TallyRange(LineWalker lines, size_t end, const Parcels& parcels, Reco
   while (lines.offset() < end && !lines.AtEnd()) {
     progress.SetPosition(static_cast<int64_t>(lines.offset()));
     const std::string_view record = lines.Read();
+    ++result.records;
     const std::string_view number = reader.Read(record, codes.data());
     const DistrictList* districts = parcels.Find(number);
     if (districts == nullptr) {
@@ -223,8 +228,10 @@ LineWalker TallyRange(LineWalker lines, size_t end, const Parcels& parcels, Reco
       continue;
     }
     for (size_t i = 0; i < reader.ticked(); ++i) {
-      if (codes[i] == kNoCode) {
-        result.diagnostics.push_back(DiagnosticLine{record, reader.position(i)});
+      if (codes[i] < 0) {
+        result.diagnostics.push_back(DiagnosticLine{
+            record, reader.position(i),
+            codes[i] == kNoField ? DiagnosticLine::Fault::kMissingField : DiagnosticLine::Fault::kNotACode});
         continue;
       }
       int32_t* row = counts[i] + static_cast<size_t>(codes[i]) * district_count;

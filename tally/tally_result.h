@@ -24,9 +24,15 @@ struct AttributeCounts {
 // attribute).
 struct DiagnosticLine {
   static constexpr int32_t kNoParcel = -1;
+  // Why the value of a point in a parcel was not counted.
+  enum class Fault : uint8_t {
+    kNotACode,      // the field names no code (or its attribute has no dictionary)
+    kMissingField,  // the record ends before the attribute's field
+  };
 
   std::string_view record;  // a line of the points text, which must stay loaded
   int32_t attribute;        // the catalogue position of the bad value's attribute, or kNoParcel
+  Fault fault = Fault::kNotACode;  // for a bad value
 };
 
 struct TallyResult {
@@ -42,6 +48,7 @@ struct TallyResult {
     return attributes[ticked].counts[static_cast<size_t>(code) * district_count + district];
   }
 
+  int64_t records = 0;  // the point records read, placed or not
   int32_t district_count = 0;
   std::vector<AttributeCounts> attributes;  // the ticked attributes, in catalogue order
   std::vector<DiagnosticLine> diagnostics;  // in record order

@@ -25,6 +25,13 @@ inline std::string PadLeft(std::string_view text, int32_t width, char fill) {
   return out;
 }
 
+// key without the fill put in front of it to pad it (PadLeft's fill of
+// blanks); a blank behind it is part of the key and stays.
+inline std::string_view Unpadded(std::string_view key) {
+  const size_t start = key.find_first_not_of(' ');
+  return start == std::string_view::npos ? std::string_view() : key.substr(start);
+}
+
 }  // namespace zestawnica
 
 #endif  // ZESTAWNICA_TEXT_PAD_LEFT_H_

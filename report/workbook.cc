@@ -1,0 +1,347 @@
+#include "report/workbook.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <string>
+#include <utility>
+
+#include "report/sheet_names.h"
+#include "text/cp1250.h"
+#include "text/error.h"
+#include "text/pad_left.h"
+#include "text/terminal_safe.h"
+
+namespace zestawnica {
+
+namespace {
+
+// The limits of a sheet: its rows, the characters of a cell, and the widest
+// column a text is let to make (wider ones are read in the cell).
+constexpr lxw_row_t kMostRows = LXW_ROW_MAX;
+constexpr size_t kLongestCellText = 32767;
+constexpr size_t kWidestColumn = 60;
+
+// A file in memory that the library writes the workbook into by its name,
+// read back to go where the report goes: the library takes only names, and
+// the report's place obeys rules of its own (ReportFile).
+class MemoryFile {
+ public:
+  MemoryFile() : fd_(::memfd_create("zestawnica-arkusz", MFD_CLOEXEC)) {
+    if (fd_ < 0) throw InOutError::FromErrno(errno);
+  }
+  MemoryFile(const MemoryFile&) = delete;
+  MemoryFile& operator=(const MemoryFile&) = delete;
+  ~MemoryFile() { ::close(fd_); }
+
+  // The name under which the system opens this very file again.
+  std::string path() const { return "/proc/self/fd/" + std::to_string(fd_); }
+
+  // Writes the file's bytes into report. Throws InOutError.
+  void CopyTo(ReportFile& report) const {
+    std::string block(1 << 16, '\0');
+    for (off_t at = 0;;) {
+      const ssize_t got = ::pread(fd_, block.data(), block.size(), at);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) throw InOutError::FromErrno(errno);
+      if (got == 0) return;
+      report.WriteBytes(std::string_view(block.data(), static_cast<size_t>(got)));
+      at += got;
+    }
+  }
+
+ private:
+  int fd_;
+};
+
+// The error of a library call that failed: the system's reason where it
+// left one.
+[[noreturn]] void Failed(int err) { throw InOutError::FromErrno(err != 0 ? err : EIO); }
+
+// Text of the files (code page 1250) as a cell's text, cut to what a cell
+// holds.
+std::string CellText(std::string_view cp1250) {
+  return Cp1250ToUtf8(cp1250.substr(0, std::min(cp1250.size(), kLongestCellText)));
+}
+
+size_t Characters(const std::string& utf8) {
+  return static_cast<size_t>(std::count_if(utf8.begin(), utf8.end(),
+                                           [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// Sums wrap around like the 32-bit counters they add up, as in the text
+// report.
+int32_t Add(int32_t a, int32_t b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+
+// The widths of a sheet's columns, grown to the texts put in them.
+class ColumnWidths {
+ public:
+  void Fit(lxw_col_t column, size_t characters) {
+    if (widths_.size() <= column) widths_.resize(column + 1, 0);
+    widths_[column] = std::max(widths_[column], std::min(characters, kWidestColumn));
+  }
+  void Fit(lxw_col_t column, const std::string& utf8) { Fit(column, Characters(utf8)); }
+  void SetOn(lxw_worksheet* sheet) const {
+    for (size_t column = 0; column < widths_.size(); ++column) {
+      worksheet_set_column(sheet, static_cast<lxw_col_t>(column), static_cast<lxw_col_t>(column),
+                           static_cast<double>(widths_[column] + 2), nullptr);
+    }
+  }
+
+ private:
+  std::vector<size_t> widths_;
+};
+
+// The formats the sheets share.
+struct Formats {
+  explicit Formats(lxw_workbook* workbook)
+      : header(workbook_add_format(workbook)),
+        cell(workbook_add_format(workbook)),
+        total(workbook_add_format(workbook)),
+        date(workbook_add_format(workbook)) {
+    for (lxw_format* format : {header, cell, total}) format_set_border(format, LXW_BORDER_THIN);
+    format_set_bold(header);
+    format_set_align(header, LXW_ALIGN_CENTER);
+    format_set_bg_color(header, 0xE7E6E6);
+    format_set_bold(total);
+    format_set_num_format(date, "yyyy-mm-dd hh:mm:ss");
+  }
+  lxw_format* header;
+  lxw_format* cell;
+  lxw_format* total;
+  lxw_format* date;
+};
+
+// The sheet of the ticked attribute numbered ticked: its table and chart.
+void WriteAttributeSheet(lxw_workbook* workbook, const Formats& formats, const std::string& sheet_name,
+                         const WorkbookContent& content, size_t ticked) {
+  const AttributeEntry& entry = content.catalogue.entry(content.result.attributes[ticked].attribute);
+  lxw_worksheet* sheet = workbook_add_worksheet(workbook, sheet_name.c_str());
+  if (sheet == nullptr) Failed(errno);
+  struct Code {
+    std::string key;
+    std::string description;
+    int32_t number;
+  };
+  std::vector<Code> codes;
+  entry.dictionary->ForEachNumberedInOrder([&](std::string_view key, int32_t number, const std::string& description) {
+    codes.push_back({CellText(Unpadded(key)), CellText(description), number});
+  });
+  const lxw_col_t total_column = static_cast<lxw_col_t>(codes.size() + 1);
+  ColumnWidths widths;
+
+  // Rows go out in order, each whole before the next (the workbook is
+  // written in constant memory): the codes, then their descriptions.
+  worksheet_write_string(sheet, 0, 0, "obręb", formats.header);
+  widths.Fit(0, 5);
+  for (size_t i = 0; i < codes.size(); ++i) {
+    const lxw_col_t column = static_cast<lxw_col_t>(i + 1);
+    worksheet_write_string(sheet, 0, column, codes[i].key.c_str(), formats.header);
+    widths.Fit(column, codes[i].key);
+    widths.Fit(column, codes[i].description);
+  }
+  worksheet_write_string(sheet, 0, total_column, "razem", formats.header);
+  widths.Fit(total_column, 5);
+  worksheet_write_blank(sheet, 1, 0, formats.header);
+  for (size_t i = 0; i < codes.size(); ++i) {
+    worksheet_write_string(sheet, 1, static_cast<lxw_col_t>(i + 1), codes[i].description.c_str(), formats.header);
+  }
+  worksheet_write_blank(sheet, 1, total_column, formats.header);
+
+  lxw_row_t row = 2;
+  std::vector<int32_t> column_sums(codes.size(), 0);
+  content.districts.ForEachInOrder([&](std::string_view key, int32_t district) {
+    const std::string name = CellText(Unpadded(key));
+    worksheet_write_string(sheet, row, 0, name.c_str(), formats.cell);
+    widths.Fit(0, name);
+    int32_t row_sum = 0;
+    for (size_t i = 0; i < codes.size(); ++i) {
+      const int32_t count = content.result.Count(ticked, codes[i].number, district);
+      row_sum = Add(row_sum, count);
+      column_sums[i] = Add(column_sums[i], count);
+      worksheet_write_number(sheet, row, static_cast<lxw_col_t>(i + 1), count, formats.cell);
+    }
+    worksheet_write_number(sheet, row, total_column, row_sum, formats.cell);
+    ++row;
+  });
+  const lxw_row_t total_row = row;
+  worksheet_write_string(sheet, total_row, 0, "gmina", formats.total);
+  int32_t grand_total = 0;
+  for (size_t i = 0; i < codes.size(); ++i) {
+    grand_total = Add(grand_total, column_sums[i]);
+    const lxw_col_t column = static_cast<lxw_col_t>(i + 1);
+    worksheet_write_number(sheet, total_row, column, column_sums[i], formats.total);
+    widths.Fit(column, std::to_string(column_sums[i]).size());
+  }
+  worksheet_write_number(sheet, total_row, total_column, grand_total, formats.total);
+  widths.Fit(total_column, std::to_string(grand_total).size());
+  widths.SetOn(sheet);
+  worksheet_freeze_panes(sheet, 2, 1);
+  // Printed for the technical report: the table and its chart a page wide.
+  worksheet_set_landscape(sheet);
+  worksheet_fit_to_pages(sheet, 1, 0);
+
+  if (codes.empty()) return;
+  lxw_chart* chart = workbook_add_chart(workbook, LXW_CHART_COLUMN);
+  if (chart == nullptr) Failed(errno);
+  const std::string title = CellText(entry.name) + " \xE2\x80\x94 gmina";
+  chart_title_set_name(chart, title.c_str());
+  chart_legend_set_position(chart, LXW_CHART_LEGEND_NONE);
+  lxw_chart_series* series = chart_add_series(chart, nullptr, nullptr);
+  if (series == nullptr) Failed(errno);
+  const lxw_col_t last = static_cast<lxw_col_t>(codes.size());
+  chart_series_set_categories(series, sheet_name.c_str(), 1, 1, 1, last);
+  chart_series_set_values(series, sheet_name.c_str(), total_row, 1, total_row, last);
+  chart_series_set_name(series, "gmina");
+  lxw_chart_options placement{};
+  placement.x_scale = std::max(1.0, static_cast<double>(codes.size()) / 8);
+  placement.y_scale = 1.2;
+  worksheet_insert_chart_opt(sheet, total_row + 2, 0, chart, &placement);
+}
+
+// The sheet of the records to fix; returns how many of rows it holds.
+size_t WriteFixSheet(lxw_workbook* workbook, const Formats& formats, const WorkbookContent& content,
+                     const std::vector<DiagnosticRow>& rows) {
+  lxw_worksheet* sheet = workbook_add_worksheet(workbook, std::string(kFixSheetName).c_str());
+  if (sheet == nullptr) Failed(errno);
+  const char* const headers[] = {"linia", "punkt", "atrybut", "wartość", "powód", "rekord"};
+  ColumnWidths widths;
+  for (lxw_col_t column = 0; column < std::size(headers); ++column) {
+    worksheet_write_string(sheet, 0, column, headers[column], formats.header);
+    widths.Fit(column, Characters(headers[column]) + 2);  // room for the filter's button
+  }
+  const size_t shown = std::min<size_t>(rows.size(), kMostRows - 1);
+  for (size_t i = 0; i < shown; ++i) {
+    const DiagnosticRow& diagnostic = rows[i];
+    const lxw_row_t row = static_cast<lxw_row_t>(i + 1);
+    const int32_t attribute = diagnostic.diagnostic.attribute;
+    const std::string texts[] = {
+        CellText(diagnostic.point),
+        attribute == DiagnosticLine::kNoParcel ? std::string() : CellText(content.catalogue.entry(attribute).name),
+        CellText(diagnostic.value),
+        CellText(ReasonOf(diagnostic.diagnostic)),
+        CellText(diagnostic.diagnostic.record),
+    };
+    worksheet_write_number(sheet, row, 0, static_cast<double>(diagnostic.line_number), nullptr);
+    widths.Fit(0, std::to_string(diagnostic.line_number).size());
+    for (lxw_col_t column = 1; column <= std::size(texts); ++column) {
+      worksheet_write_string(sheet, row, column, texts[column - 1].c_str(), nullptr);
+      widths.Fit(column, texts[column - 1]);
+    }
+  }
+  widths.SetOn(sheet);
+  worksheet_freeze_panes(sheet, 1, 0);
+  worksheet_autofilter(sheet, 0, 0, static_cast<lxw_row_t>(shown), std::size(headers) - 1);
+  return shown;
+}
+
+lxw_datetime LocalTime(time_t time) {
+  tm local{};
+  ::localtime_r(&time, &local);
+  return lxw_datetime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                      static_cast<double>(local.tm_sec)};
+}
+
+// The sheet that tells what was counted, from what, by what and when.
+void WriteInformationSheet(lxw_workbook* workbook, const Formats& formats, const WorkbookContent& content,
+                           size_t diagnostic_rows, size_t rows_shown) {
+  lxw_worksheet* sheet = workbook_add_worksheet(workbook, std::string(kInformationSheetName).c_str());
+  if (sheet == nullptr) Failed(errno);
+  lxw_row_t row = 0;
+  ColumnWidths widths;
+  auto label = [&](const std::string& text) {
+    worksheet_write_string(sheet, row, 0, text.c_str(), formats.header);
+    widths.Fit(0, text);
+  };
+  auto text = [&](const std::string& label_text, const std::string& value) {
+    label(label_text);
+    worksheet_write_string(sheet, row, 1, value.c_str(), formats.cell);
+    widths.Fit(1, value);
+    ++row;
+  };
+  auto number = [&](const std::string& label_text, double value) {
+    label(label_text);
+    worksheet_write_number(sheet, row, 1, value, formats.cell);
+    widths.Fit(1, 12);
+    ++row;
+  };
+  auto input = [&](const std::string& what, const InputFacts& facts) {
+    // A name from the command line need not be UTF-8: it is shown escaped
+    // where it is not.
+    text("plik " + what, TerminalSafe(facts.name));
+    number("rozmiar pliku " + what + " (bajty)", static_cast<double>(facts.size));
+    label("plik " + what + " zmieniony");
+    if (facts.modified) {
+      lxw_datetime when = LocalTime(facts.modified->tv_sec);
+      worksheet_write_datetime(sheet, row, 1, &when, formats.date);
+      widths.Fit(1, 19);
+    } else {
+      worksheet_write_string(sheet, row, 1, "nie dotyczy (nie plik zwykły)", formats.cell);
+    }
+    ++row;
+  };
+  input("działek", content.facts.parcels);
+  input("punktów", content.facts.points);
+  for (const AttributeCounts& attribute : content.result.attributes) {
+    text("atrybut zaznaczony", CellText(content.catalogue.entry(attribute.attribute).name));
+  }
+  number("rekordy punktów policzone", static_cast<double>(content.result.records));
+  number("wiersze do poprawy", static_cast<double>(diagnostic_rows));
+  if (rows_shown < diagnostic_rows) {
+    text("uwaga", "arkusz \xE2\x80\x9E" + std::string(kFixSheetName) + "\xE2\x80\x9D mieści pierwsze " +
+                      std::to_string(rows_shown) + " wierszy; wszystkie zapisuje lista rekordów do poprawy");
+  }
+  text("program", content.facts.program);
+  label("czas obliczenia");
+  lxw_datetime when = LocalTime(content.facts.time);
+  worksheet_write_datetime(sheet, row, 1, &when, formats.date);
+  widths.Fit(1, 19);
+  widths.SetOn(sheet);
+}
+
+}  // namespace
+
+void WriteWorkbook(const WorkbookContent& content, const std::vector<DiagnosticRow>& rows, ReportFile& report) {
+  MemoryFile file;
+  // Rows go out as they are written rather than held: the list of records
+  // to fix can be long.
+  lxw_workbook_options options{};
+  options.constant_memory = LXW_TRUE;
+  errno = 0;
+  lxw_workbook* workbook = workbook_new_opt(file.path().c_str(), &options);
+  if (workbook == nullptr) Failed(errno);
+  try {
+    const Formats formats(workbook);
+    SheetNames names({kFixSheetName, kInformationSheetName});
+    for (size_t ticked = 0; ticked < content.result.attributes.size(); ++ticked) {
+      const AttributeEntry& entry = content.catalogue.entry(content.result.attributes[ticked].attribute);
+      if (entry.dictionary == nullptr) continue;
+      WriteAttributeSheet(workbook, formats, names.Name(Cp1250ToUtf8(entry.name)), content, ticked);
+    }
+    const size_t shown = WriteFixSheet(workbook, formats, content, rows);
+    WriteInformationSheet(workbook, formats, content, rows.size(), shown);
+  } catch (...) {
+    // Closing is the only way to free the workbook: it writes the file,
+    // which the error leaves unused.
+    workbook_close(workbook);
+    throw;
+  }
+  errno = 0;
+  if (workbook_close(workbook) != LXW_NO_ERROR) Failed(errno);
+  file.CopyTo(report);
+}
+
+void SaveWorkbook(const WorkbookContent& content, const std::string& path) {
+  const std::vector<DiagnosticRow> rows = ListDiagnostics(content.point_lines, content.catalogue, content.result);
+  ReportFile report;
+  report.Open(path);
+  WriteWorkbook(content, rows, report);
+  report.Close();
+}
+
+}  // namespace zestawnica

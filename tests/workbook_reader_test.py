@@ -1,0 +1,178 @@
+#!/usr/bin/python3
+"""Reads the workbook of zestawnica-cli back with openpyxl and checks it
+against the text report of the same files: every count, the sheets, the
+charts, and every row of "Do poprawy" (and of the --diagnostics list)
+against the report's diagnostic lines and their lines in the points file.
+The files run with LF, CR and CR LF line ends, and a points file of over a
+megabyte is counted by two threads, with records to fix in both halves.
+
+    workbook_reader_test.py ZESTAWNICA_CLI SOURCE_DIR
+"""
+import csv
+import io
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+import openpyxl
+
+CLI, SOURCE = sys.argv[1], sys.argv[2]
+BAD_VALUE = " błedna wartość "
+REASONS = {"bad": "błędna wartość", "none": "punkt poza działkami", "missing": "brak pola"}
+
+
+def lines_of(data):
+    """The lines as an editor counts them: LF, CR and CR LF end a line."""
+    return re.split(r"\r\n|\r|\n", data)[: -1 if re.search(r"(\r\n|\r|\n)$", data) else None]
+
+
+def with_line_ends(data, end):
+    return "".join(line + end for line in lines_of(data))
+
+
+def parse_report(text):
+    """The diagnostic lines and, per attribute, (codes, descriptions,
+    district rows, total row) of a text report."""
+    lines = text.split("\r\n")[:-1]
+    headers = [i for i, line in enumerate(lines) if line.startswith("| obreb |")]
+    tables = {}
+    first_block = headers[0] if headers else len(lines)
+    for h in headers:
+        codes = [cell.strip() for cell in lines[h].split("|")[2:-2]]
+        k = len(codes)
+        legend = lines[h - 2 - k : h - 2]
+        name = lines[h - 3 - k]
+        first_block = min(first_block, h - 4 - k)
+        rows = []
+        i = h + 2
+        while not lines[i].startswith("+="):
+            cells = [cell.strip() for cell in lines[i].split("|")[1:-1]]
+            rows.append((cells[0], [int(c) for c in cells[1:]]))
+            i += 1
+        total = [int(c.strip()) for c in lines[i + 1].split("|")[2:-1]]
+        descriptions = [line.split(",", 1)[1] for line in legend]
+        tables[name] = (codes, descriptions, rows, total)
+    return lines[:first_block], tables
+
+
+def expected_fix_rows(points_text, diagnostics, catalogue_size):
+    """(line, point, attribute, reason, record) of each diagnostic line, the
+    line found by walking the points file's lines in order."""
+    lines = lines_of(points_text)
+    start = lines.index("****") + 1
+    rows = []
+    at = start
+    for diagnostic in diagnostics:
+        if BAD_VALUE in diagnostic:
+            record, attribute = diagnostic.rsplit(BAD_VALUE, 1)
+        else:
+            record, attribute = diagnostic, None
+        while lines[at] != record:
+            at += 1
+        fields = record.strip(" \t").replace('"', "").split(",", catalogue_size - 1)
+        rows.append((at + 1, fields[0], attribute, record))
+    return rows
+
+
+def run(args, folder):
+    result = subprocess.run([CLI, "-q"] + args, cwd=folder, capture_output=True)
+    assert result.returncode == 0, result.stderr.decode()
+
+
+def check(parcels, points, label):
+    with tempfile.TemporaryDirectory() as folder:
+        for name, data in (("Dzialki.edz", parcels), ("Punkty.acs", points)):
+            with open(os.path.join(folder, name), "wb") as f:
+                f.write(data.encode("cp1250"))
+        run(["-A", "-o", "t.txt"], folder)
+        run(["-A", "-f", "xlsx", "-o", "w.xlsx", "--diagnostics", "d.csv"], folder)
+        with open(os.path.join(folder, "t.txt"), "rb") as f:
+            diagnostics, tables = parse_report(f.read().decode("cp1250"))
+        book = openpyxl.load_workbook(os.path.join(folder, "w.xlsx"))
+        with open(os.path.join(folder, "d.csv"), "rb") as f:
+            raw = f.read()
+        assert raw.startswith(b"\xef\xbb\xbf"), label
+        listed = list(csv.reader(io.StringIO(raw[3:].decode("utf-8"), newline=""), delimiter=";"))
+
+    names = list(tables)
+    assert book.sheetnames == names + ["Do poprawy", "Informacje"], (label, book.sheetnames)
+    for name, (codes, descriptions, rows, total) in tables.items():
+        sheet = book[name]
+        cells = [list(row) for row in sheet.iter_rows(values_only=True)]
+        assert cells[0] == ["obręb"] + codes + ["razem"], (label, name, cells[0])
+        assert cells[1][1:-1] == [d or None for d in descriptions], (label, name, cells[1])
+        for (district, counts), row in zip(rows, cells[2:]):
+            assert [str(row[0])] + row[1:] == [district] + counts, (label, name, row)
+        assert cells[2 + len(rows)][0] == "gmina"
+        assert cells[2 + len(rows)][1:] == total, (label, name)
+        assert all(isinstance(v, int) for row in cells[2 : 3 + len(rows)] for v in row[1:]), (label, name)
+        assert sheet.freeze_panes == "B3", (label, name)
+        assert len(sheet._charts) == 1, (label, name)
+        series = sheet._charts[0].series[0]
+        assert series.val.numRef.f.endswith("$%d" % (3 + len(rows))), (label, series.val.numRef.f)
+        categories = (series.cat.strRef or series.cat.numRef).f
+        assert categories.endswith("$2"), (label, categories)
+
+    catalogue_size = len(lines_of(points)[: lines_of(points).index("**")])
+    expected = expected_fix_rows(points, diagnostics, catalogue_size)
+    fix = [list(row) for row in book["Do poprawy"].iter_rows(values_only=True)]
+    assert fix[0] == ["linia", "punkt", "atrybut", "wartość", "powód", "rekord"], fix[0]
+    assert book["Do poprawy"].auto_filter.ref == "A1:F%d" % len(fix), label
+    assert listed[0] == ["linia", "punkt", "atrybut", "wartość", "powód", "rekord"], listed[0]
+    assert len(fix) - 1 == len(expected) == len(listed) - 1, (label, len(fix), len(expected), len(listed))
+    for (line, point, attribute, record), row, listed_row in zip(expected, fix[1:], listed[1:]):
+        assert row[0] == line and row[1] == point and row[5] == record, (label, row, line, record)
+        assert (row[2] or None) == attribute, (label, row, attribute)
+        reason = REASONS["none"] if attribute is None else row[4]
+        assert row[4] == reason and reason in REASONS.values(), (label, row)
+        assert listed_row == [str(row[0])] + [v or "" for v in row[1:]], (label, listed_row, row)
+
+    information = dict((row[0], row[1]) for row in book["Informacje"].iter_rows(values_only=True))
+    assert information["wiersze do poprawy"] == len(expected), label
+    records = len(lines_of(points)) - lines_of(points).index("****") - 1
+    assert information["rekordy punktów policzone"] == records, (label, information)
+    assert information["rozmiar pliku punktów (bajty)"] == len(points.encode("cp1250")), label
+    assert [v for k, v in book["Informacje"].iter_rows(values_only=True) if k == "atrybut zaznaczony"] == names
+    return len(expected)
+
+
+def large_points():
+    """Over a megabyte of records, with records to fix near the start, in
+    the middle and near the end, so that both halves of a two-thread tally
+    have some."""
+    parcels = "".join("%d-%d\nx\n2\nP%d 0 0\nP%d 0 0\nx\n" % (i % 7 + 1, i, i, i + 1) for i in range(4000))
+    head = "NR,,1,\nZNAK,,5,\nKOD,,5,\nOPIS,,0,\n**\nZNAK,1,kamień,\nZNAK,2,rurka,\nKOD,7,siedem,\n****\n"
+    records = []
+    for i in range(40000):
+        if i % 5000 == 17:
+            records.append("Q%d,1,7,poza" % i)
+        elif i % 5000 == 2500:
+            records.append("P%d,9,7,zły znak" % (i % 4000))
+        elif i % 5000 == 4000:
+            records.append("P%d,1" % (i % 4000))
+        else:
+            records.append("P%d,%d,7,opis punktu numer %d" % (i % 4000, i % 2 + 1, i))
+    points = head + "\n".join(records) + "\n"
+    assert len(points) > 1 << 20  # the size from which two threads count
+    return parcels, points
+
+
+def main():
+    cases = []
+    for folder in ("tests/fixtures/report_example", "examples"):
+        with open(os.path.join(SOURCE, folder, "Dzialki.edz"), "rb") as f:
+            parcels = f.read().decode("cp1250")
+        with open(os.path.join(SOURCE, folder, "Punkty.acs"), "rb") as f:
+            points = f.read().decode("cp1250")
+        cases.append((folder, parcels, points))
+    cases.append(("large",) + large_points())
+    for label, parcels, points in cases:
+        for end in ("\n", "\r", "\r\n"):
+            found = check(with_line_ends(parcels, end), with_line_ends(points, end), "%s %r" % (label, end))
+            assert found > 0, label
+    print("ok")
+
+
+main()
