@@ -1,10 +1,9 @@
 #include "app/main_window.h"
 
-#include "load/loaded_text.h"
-
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
@@ -25,12 +24,16 @@
 #include <algorithm>
 #include <new>
 #include <optional>
+#include <vector>
 
 #include "app/application.h"
 #include "app/check_list_box.h"
 #include "app/commands.h"
 #include "app/file_name_edit.h"
 #include "app/report_place.h"
+#include "load/loaded_text.h"
+#include "report/workbook.h"
+#include "report/workbook.h"
 #include "text/cp1250.h"
 #include "text/text.h"
 
@@ -51,16 +54,19 @@ constexpr const char* kLastPointsKey = "files/points";
 QString FromCp1250(const std::string& bytes) { return QString::fromStdString(Cp1250ToUtf8(bytes)); }
 
 // Shows the program's message box, "Komunikat", over every window of the
-// program: OK its default, and its answer to Escape or a close; a button
-// extra beside OK when given. Returns whether extra was pressed.
-bool ShowBox(QWidget* parent, QMessageBox::Icon icon, const QString& text, const QString& extra = QString()) {
+// program: OK its default, and its answer to Escape or a close; the
+// buttons extras beside OK. Returns the position in extras of the button
+// pressed, or -1 for OK.
+int ShowBox(QWidget* parent, QMessageBox::Icon icon, const QString& text, const QStringList& extras = {}) {
   QMessageBox box(icon, "Komunikat", text, QMessageBox::Ok, parent);
-  const QPushButton* extra_button = extra.isEmpty() ? nullptr : box.addButton(extra, QMessageBox::ActionRole);
+  std::vector<const QAbstractButton*> extra_buttons;
+  for (const QString& extra : extras) extra_buttons.push_back(box.addButton(extra, QMessageBox::ActionRole));
   box.setDefaultButton(QMessageBox::Ok);
   box.setEscapeButton(QMessageBox::Ok);
   box.setWindowModality(Qt::ApplicationModal);
   box.exec();
-  return extra_button != nullptr && box.clickedButton() == extra_button;
+  const auto pressed = std::find(extra_buttons.begin(), extra_buttons.end(), box.clickedButton());
+  return pressed == extra_buttons.end() ? -1 : static_cast<int>(pressed - extra_buttons.begin());
 }
 
 // The file name of a field as the commands use it: every double quote
@@ -388,8 +394,39 @@ void MainWindow::ShowMessage(const std::string& text, Icon icon) {
 }
 
 void MainWindow::ShowReportWritten(const std::string& text, const std::string& path) {
-  if (ShowBox(this, QMessageBox::Information, QString::fromStdString(text), "&Otwórz raport")) {
+  if (ShowBox(this, QMessageBox::Information, QString::fromStdString(text), {"&Otwórz raport"}) == 0) {
     OpenInViewer(QFileInfo(QString::fromStdString(path)).absoluteFilePath());
+  }
+}
+
+void MainWindow::ShowReportWrittenWithWorkbook(const std::string& text, const std::string& path,
+                                               const WorkbookContent& workbook) {
+  const QString report = QFileInfo(QString::fromStdString(path)).absoluteFilePath();
+  // The box comes back after a workbook is saved, or fails to be, until
+  // it is closed or the report opened.
+  for (;;) {
+    const int pressed =
+        ShowBox(this, QMessageBox::Information, QString::fromStdString(text), {"&Otwórz raport", "Zapisz &arkusz…"});
+    if (pressed == 0) OpenInViewer(report);
+    if (pressed != 1) return;
+    SaveWorkbookBeside(workbook, report);
+  }
+}
+
+void MainWindow::SaveWorkbookBeside(const WorkbookContent& workbook, const QString& report) {
+  const QFileInfo beside(report);
+  QFileDialog dialog(this, "Zapisz arkusz", beside.absolutePath() + "/" + beside.completeBaseName() + ".xlsx",
+                     "Arkusz (*.xlsx)");
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix("xlsx");
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  const QString chosen = dialog.selectedFiles().first();
+  try {
+    SaveWorkbook(workbook, chosen.toStdString());
+  } catch (const InOutError& error) {
+    ShowBox(this, QMessageBox::Critical,
+            "Nie udało się zapisać arkusza " + chosen + ": " + QString::fromStdString(error.reason()));
   }
 }
 

@@ -65,6 +65,12 @@ class MainWindow : public QWidget, public FrontEnd {
   // default: that button opens the report in the desktop's viewer, and
   // where none opens it, or the viewer fails, tells where the report is.
   void ShowReportWritten(const std::string& text, const std::string& path) override;
+  // The closing box with a third button, "Zapisz arkusz…", which saves the
+  // run's counts as a workbook where a save dialog says, and brings the box
+  // back; a workbook that cannot be saved is told in an error box, and the
+  // report stays as written.
+  void ShowReportWrittenWithWorkbook(const std::string& text, const std::string& path,
+                                     const WorkbookContent& workbook) override;
   // The box names the file, and the system's reason below it.
   void ShowLoadError(const std::string& text, const LoadError& error) override;
 
@@ -110,6 +116,9 @@ class MainWindow : public QWidget, public FrontEnd {
   // Opens the report in the desktop's viewer; tells where it is when the
   // viewer cannot be started or fails.
   void OpenInViewer(const QString& report);
+  // Asks where to save workbook, proposing the report's name with ".xlsx"
+  // beside it, and saves it there.
+  void SaveWorkbookBeside(const WorkbookContent& workbook, const QString& report);
 
   WorkingData& data_;
   QSettings* settings_;  // an installed program's; null for a copy of its own

@@ -414,7 +414,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(box.text, QString("Wynik zapisałem do pliku wkz_zestawnica.txt"));
     QCOMPARE(box.title, QString("Komunikat"));
     QCOMPARE(box.icon, QMessageBox::Information);
-    QCOMPARE(box.buttons, QStringList({"OK", "&Otwórz raport"}));
+    QCOMPARE(box.buttons, QStringList({"OK", "&Otwórz raport", "Zapisz &arkusz…"}));
     QVERIFY(box.ok_is_default);
     QVERIFY(!box.commands_enabled);
     QVERIFY(!std::filesystem::exists(viewer_log_));  // OK opens nothing
@@ -471,6 +471,68 @@ class MainWindowTest : public QObject {
     if (told_where) {
       QCOMPARE(after.icon, QMessageBox::Warning);
       QCOMPARE(after.text, "Nie udało się otworzyć raportu. Wynik jest w pliku " + report);
+    }
+    QVERIFY(Ended());
+  }
+
+  // "Zapisz arkusz…" asks where, proposing the report's name beside it,
+  // saves the workbook there from the run's counts and brings the closing
+  // box back; a workbook that cannot be saved is told, and the report
+  // stays. The program ends once the box is closed.
+  void closingBoxSavesAWorkbook_data() {
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("saved") << "arkusz.xlsx" << QString();
+    QTest::newRow("a file in the way") << "plik/arkusz.xlsx" << "część ścieżki nie jest folderem";
+  }
+  void closingBoxSavesAWorkbook() {
+    QFETCH(QString, chosen);
+    QFETCH(QString, error);
+    testing::WriteWholeFile(dir_->File("plik"), "not a folder");
+    const QString chosen_path = QString::fromStdString(dir_->File(chosen.toStdString()));
+    Read();
+    KeyOnRow(1, Qt::Key_Space);
+    QStringList buttons;
+    QStringList filters;
+    QString proposed;
+    Box failure;
+    Box again;
+    OnNextModal<QMessageBox>([&](QMessageBox* closing) {
+      for (QAbstractButton* button : closing->buttons()) buttons << button->text();
+      OnNextModal<QFileDialog>([&](QFileDialog* dialog) {
+        filters = dialog->nameFilters();
+        proposed = dialog->selectedFiles().value(0);
+        if (error.isEmpty()) {
+          CloseNextBox(&again);
+        } else {
+          OnNextModal<QMessageBox>([&](QMessageBox* told) {
+            failure = Box{true, told->windowTitle(), told->text(), told->icon()};
+            CloseNextBox(&again);
+            told->button(QMessageBox::Ok)->click();
+          });
+        }
+        dialog->selectFile(chosen_path);
+        static_cast<QDialog*>(dialog)->accept();  // as the dialog's Save button does
+      });
+      for (QAbstractButton* button : closing->buttons()) {
+        if (button->text() == "Zapisz &arkusz…") button->click();
+      }
+    });
+    Count();
+    QCOMPARE(filters, QStringList({"Arkusz (*.xlsx)"}));
+    QCOMPARE(proposed, QString::fromStdString(dir_->File("wkz_zestawnica.xlsx")));
+    QVERIFY(again.shown);
+    QCOMPARE(again.text, QString("Wynik zapisałem do pliku wkz_zestawnica.txt"));
+    QCOMPARE(testing::ReadWholeFile(dir_->File("wkz_zestawnica.txt")),
+             testing::ReadWholeFile(testing::Fixture("report_example/wkz_zestawnica.txt")));
+    if (error.isEmpty()) {
+      QVERIFY(testing::ReadWholeFile(chosen_path.toStdString()).starts_with("PK"));  // a ZIP, as a workbook is
+    } else {
+      QCOMPARE(failure.icon, QMessageBox::Critical);
+      // The dialog may keep the proposed name in the folder that is none.
+      QVERIFY2(failure.text.startsWith("Nie udało się zapisać arkusza " + QString::fromStdString(dir_->File("plik/"))) &&
+                   failure.text.endsWith(".xlsx: " + error),
+               qPrintable(failure.text));
     }
     QVERIFY(Ended());
   }
