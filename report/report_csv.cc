@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "report/code_columns.h"
 #include "text/pad_left.h"
 
 namespace zestawnica {
@@ -24,19 +25,10 @@ void WriteCsvReport(const Catalogue& catalogue, const DistrictIndex& districts, 
     const AttributeEntry& entry = catalogue.entry(result.attributes[ticked].attribute);
     if (entry.dictionary == nullptr) continue;
     const std::string name = CsvField(entry.name);
-    // The codes in key order: the fields of each and its number.
-    struct Code {
-      std::string key;
-      std::string description;
-      int32_t number;
-    };
-    std::vector<Code> codes;
-    entry.dictionary->ForEachNumberedInOrder([&](std::string_view key, int32_t number, const std::string& description) {
-      codes.push_back({CsvField(Unpadded(key)), CsvField(description), number});
-    });
+    const std::vector<CodeColumn> codes = CodeColumns(*entry.dictionary, CsvField);
     districts.ForEachInOrder([&](std::string_view key, int32_t district) {
       const std::string district_field = CsvField(Unpadded(key));
-      for (const Code& code : codes) {
+      for (const CodeColumn& code : codes) {
         report.WriteLine({name, ";", district_field, ";", code.key, ";", code.description, ";",
                           std::to_string(result.Count(ticked, code.number, district))});
       }

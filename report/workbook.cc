@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "report/code_columns.h"
 #include "report/sheet_names.h"
 #include "text/cp1250.h"
 #include "text/error.h"
@@ -123,15 +124,7 @@ void WriteAttributeSheet(lxw_workbook* workbook, const Formats& formats, const s
   const AttributeEntry& entry = content.catalogue.entry(content.result.attributes[ticked].attribute);
   lxw_worksheet* sheet = workbook_add_worksheet(workbook, sheet_name.c_str());
   if (sheet == nullptr) Failed(errno);
-  struct Code {
-    std::string key;
-    std::string description;
-    int32_t number;
-  };
-  std::vector<Code> codes;
-  entry.dictionary->ForEachNumberedInOrder([&](std::string_view key, int32_t number, const std::string& description) {
-    codes.push_back({CellText(Unpadded(key)), CellText(description), number});
-  });
+  const std::vector<CodeColumn> codes = CodeColumns(*entry.dictionary, CellText);
   const lxw_col_t total_column = static_cast<lxw_col_t>(codes.size() + 1);
   ColumnWidths widths;
 
