@@ -101,7 +101,7 @@ TEST_F(CliTest, ExitStatuses) {
       {{"--attribute", "ZNAK", "--parcels", "Dzialki.edz", "--points", "missing.acs", "-o", "out.txt"},
        1, "missing.acs: nie ma takiego pliku ani folderu\n"},
       {{"--attribute", "ZNAK", "--parcels", "Dzialki.edz", "--points", "Dzialki.edz", "-o", "out.txt"},
-       1, "Dzialki.edz nie jest plikiem punktów"},
+       1, "Dzialki.edz: to nie jest plik punktów (brak wiersza „**”, który kończy listę atrybutów)\n"},
   };
   for (const Case& c : cases) {
     const Outcome outcome = Run(c.args);

@@ -58,10 +58,6 @@ std::string LoadFailureText(const std::string& file_name) {
   return "Błąd przy otwarciu pliku ! \r\n" + file_name;
 }
 
-std::string NotPointsFileText(const std::string& file_name, const std::string& reason) {
-  return "Plik " + file_name + " nie jest plikiem punktów: " + reason + ".";
-}
-
 bool ReadFiles(WorkingData& data, FrontEnd& front_end, const std::string& parcels_name,
                const std::string& points_name) {
   FreeMemory(data);
@@ -111,7 +107,8 @@ bool ReadFiles(WorkingData& data, FrontEnd& front_end, const std::string& parcel
     });
   } catch (const NotPointsFileError& error) {
     FreeMemory(data);
-    front_end.ShowMessage(NotPointsFileText(points_name, error.what()), FrontEnd::Icon::kError);
+    front_end.ShowLoadError(LoadFailureText(points_name),
+                            LoadError(points_name, "to nie jest plik punktów (" + std::string(error.what()) + ")"));
     return false;
   }
   data.parcels_name = parcels_name;

@@ -14,10 +14,6 @@ namespace zestawnica {
 // The text of the box for a file that cannot be loaded.
 std::string LoadFailureText(const std::string& file_name);
 
-// The text of the box for a points file that is no points file, for
-// reason (NotPointsFileError's).
-std::string NotPointsFileText(const std::string& file_name, const std::string& reason);
-
 // Reads both files ("Czytaj"): releases the earlier reading, opens the
 // parcels file and only then the points file, loads both, with the parcels
 // file's bytes read on front_end's progress bar, which is hidden again
@@ -26,7 +22,7 @@ std::string NotPointsFileText(const std::string& file_name, const std::string& r
 // told first) is shown through front_end.ShowLoadError once neither file
 // is being read any more, and ends the command with nothing loaded; so
 // does a points file without the "**" line that ends every catalogue,
-// told by front_end.ShowMessage as an error before any row is shown.
+// told the same way, as no points file, before any row is shown.
 // Returns whether both files were read. Keeps both names in data.
 bool ReadFiles(WorkingData& data, FrontEnd& front_end, const std::string& parcels_name,
                const std::string& points_name);

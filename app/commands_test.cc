@@ -118,8 +118,7 @@ TEST_F(CommandsTest, FileWithoutCatalogueEndIsNoPointsFile) {
   const std::string parcels = testing::Fixture("overview/Dzialki.edz");
   EXPECT_FALSE(ReadFiles(data, front_end, parcels, parcels));
   ASSERT_EQ(front_end.messages.size(), 1u);
-  EXPECT_EQ(front_end.messages[0].text,
-            "Plik " + parcels + " nie jest plikiem punktów: brak wiersza „**”, który kończy listę atrybutów.");
+  EXPECT_EQ(front_end.messages[0].text, LoadFailureText(parcels));
   EXPECT_EQ(front_end.messages[0].icon, FrontEnd::Icon::kError);
   EXPECT_TRUE(front_end.shown_rows.empty());
   EXPECT_TRUE(data.parcel_lines.Bytes().empty());

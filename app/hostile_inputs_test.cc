@@ -139,7 +139,8 @@ TEST_F(HostileInputsTest, DamagedPointsFiles) {
   Write("Punkty.acs", Lines({"NR,,1", "ZNAK,,5", "1,1"}));
   const Outcome refused = Run();
   EXPECT_EQ(refused.status, kExitFailure);
-  EXPECT_NE(refused.err.find("nie jest plikiem punktów"), std::string::npos) << refused.err;
+  EXPECT_EQ(refused.err, "zestawnica-cli: " + dir.File("Punkty.acs") +
+                            ": to nie jest plik punktów (brak wiersza „**”, który kończy listę atrybutów)\n");
   ExpectNothingLost();
 }
 

@@ -668,8 +668,8 @@ class MainWindowTest : public QObject {
     CloseNextBox(&box);
     Read();
     QCOMPARE(box.icon, QMessageBox::Critical);
-    QCOMPARE(box.text, QString("Plik Dzialki.edz nie jest plikiem punktów: brak wiersza „**”, "
-                               "który kończy listę atrybutów."));
+    QCOMPARE(box.text, QString("Błąd przy otwarciu pliku ! \r\nDzialki.edz\r\nto nie jest plik punktów (brak "
+                               "wiersza „**”, który kończy listę atrybutów)"));
     QCOMPARE(List()->RowCount(), 0);
     QCOMPARE(window_->height(), start_height);
     QVERIFY(!StatisticsButton()->isEnabled());
