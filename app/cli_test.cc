@@ -58,6 +58,30 @@ class CliTest : public ::testing::Test {
     return args;
   }
 
+  // Starts the real program with args in the test's folder; its process
+  // id, or -1.
+  pid_t Spawn(std::vector<std::string> args) {
+    args.insert(args.begin(), ZESTAWNICA_CLI);
+    std::vector<char*> argv;
+    for (std::string& word : args) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawn_file_actions_addchdir_np(&actions, dir.path().c_str());
+    pid_t pid;
+    const int spawned = ::posix_spawn(&pid, ZESTAWNICA_CLI, &actions, nullptr, argv.data(), environ);
+    ::posix_spawn_file_actions_destroy(&actions);
+    return spawned == 0 ? pid : -1;
+  }
+
+  // A points file of count records whose points lie in no parcel: a
+  // diagnostic line each, a report of some size.
+  void WriteUnplacedPoints(int count) {
+    std::string points = "NR,,1,\r\nZNAK,,5,\r\n**\r\n****\r\n";
+    for (int i = 0; i < count; ++i) points += "no such point " + std::to_string(i) + "\r\n";
+    testing::WriteWholeFile(dir.File("Punkty.acs"), points);
+  }
+
   testing::TempDir dir;
 };
 
@@ -575,13 +599,8 @@ bool Holds(pid_t pid, const std::string& path) {
 TEST_F(CliTest, FilesChangedWhileTheProgramIsStoppedAreCountedAsLoaded) {
   const std::string fifo = dir.File("report.fifo");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  std::vector<std::string> words = {ZESTAWNICA_CLI, "-A", "-d", dir.File("Dzialki.edz"), "-p",
-                                    dir.File("Punkty.acs"), "-o", fifo};
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  pid_t pid;
-  ASSERT_EQ(::posix_spawn(&pid, ZESTAWNICA_CLI, nullptr, nullptr, argv.data(), environ), 0);
+  const pid_t pid = Spawn({"-A", "-o", fifo});
+  ASSERT_GT(pid, 0);
   // The report, a FIFO, holds the program until a reader comes.
   for (int waited = 0; waited < 30000 && !Holds(pid, fifo); ++waited) ::usleep(1000);
   ASSERT_TRUE(Holds(pid, fifo)) << "the program never reached its report";
@@ -625,9 +644,7 @@ TEST_F(CliTest, OutsideTextIsSafeOnATerminal) {
 
 // A reader that stops early ends the program quietly, as it ends sort.
 TEST_F(CliTest, ClosedPipeEndsQuietly) {
-  std::string points = "NR,,1,\r\nZNAK,,5,\r\n**\r\n****\r\n";
-  for (int i = 0; i < 200000; ++i) points += "no such point " + std::to_string(i) + "\r\n";
-  testing::WriteWholeFile(dir.File("Punkty.acs"), points);
+  WriteUnplacedPoints(200000);
   EXPECT_EQ(RunShell(dir, "{ " ZESTAWNICA_CLI " -A -o - 2>err.txt; echo $? >status.txt; } | head -c 10"),
             std::make_pair(0, std::string("no such po")));
   EXPECT_EQ(testing::ReadWholeFile(dir.File("status.txt")), "141\n") << "ended by SIGPIPE";
@@ -637,9 +654,7 @@ TEST_F(CliTest, ClosedPipeEndsQuietly) {
 // The real program, interrupted with Ctrl-C while it writes a report,
 // leaves the earlier report as it was and nothing beside it.
 TEST_F(CliTest, InterruptedRunLeavesNothingBehind) {
-  std::string points = "NR,,1,\r\nZNAK,,5,\r\n**\r\n****\r\n";
-  for (int i = 0; i < 300000; ++i) points += "no such point " + std::to_string(i) + "\r\n";
-  testing::WriteWholeFile(dir.File("Punkty.acs"), points);
+  WriteUnplacedPoints(300000);
   testing::WriteWholeFile(dir.File("out.txt"), "earlier");
   // The program is stopped the moment its temporary file appears, so that
   // the signal comes while the report is written; a run that was done
@@ -649,16 +664,8 @@ TEST_F(CliTest, InterruptedRunLeavesNothingBehind) {
     const int watch = ::inotify_init1(IN_CLOEXEC);
     ASSERT_GE(watch, 0);
     ASSERT_GE(::inotify_add_watch(watch, dir.path().c_str(), IN_CREATE), 0);
-    std::vector<std::string> words = {ZESTAWNICA_CLI, "-A", "-q", "-o", "out.txt"};
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    ::posix_spawn_file_actions_init(&actions);
-    ::posix_spawn_file_actions_addchdir_np(&actions, dir.path().c_str());
-    pid_t pid;
-    ASSERT_EQ(::posix_spawn(&pid, ZESTAWNICA_CLI, &actions, nullptr, argv.data(), environ), 0);
-    ::posix_spawn_file_actions_destroy(&actions);
+    const pid_t pid = Spawn({"-A", "-q", "-o", "out.txt"});
+    ASSERT_GT(pid, 0);
     std::string temp;
     alignas(inotify_event) char events[4096];
     while (temp.empty()) {
@@ -692,9 +699,7 @@ TEST_F(CliTest, InterruptedRunLeavesNothingBehind) {
 
 // A file-size limit fails the run with its reason, leaving nothing behind.
 TEST_F(CliTest, FileSizeLimitFailsTheRun) {
-  std::string points = "NR,,1,\r\nZNAK,,5,\r\n**\r\n****\r\n";
-  for (int i = 0; i < 20000; ++i) points += "no such point " + std::to_string(i) + "\r\n";
-  testing::WriteWholeFile(dir.File("Punkty.acs"), points);
+  WriteUnplacedPoints(20000);
   EXPECT_EQ(RunShell(dir, "ulimit -f 8 && " ZESTAWNICA_CLI " -A -o limited.txt 2>&1"),
             std::make_pair(1, std::string("zestawnica-cli: limited.txt: plik byłby za duży\n")));
   EXPECT_FALSE(std::filesystem::exists(dir.File("limited.txt")));
