@@ -16,8 +16,8 @@
 #include <cstring>
 #include <ctime>
 
-#include "text/cp1250.h"
 #include "report/unfinished_report.h"
+#include "text/cp1250.h"
 #include "text/error.h"
 
 namespace zestawnica {

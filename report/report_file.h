@@ -35,9 +35,11 @@ class ReportFile {
   // Removes the temporary file of a report that was not closed.
   ~ReportFile();
 
-  // Starts the report at path. The system opens path for writing first,
-  // following symbolic links as far as it lets any program follow them;
-  // what it reaches decides:
+  // Starts the report at path. The system looks path up first, following
+  // symbolic links as far as it lets any program follow them, and every
+  // file is then opened as any program would open it to write, so that the
+  // system's protections of shared folders and its permissions apply; what
+  // path reaches decides:
   // - a regular file, or nothing yet (then created empty, and removed again
   //   should the report fail): an empty temporary file beside it, which
   //   Close renames over it, so that a hard link's other names keep the
@@ -46,7 +48,8 @@ class ReportFile {
   //   any other report gets the usual permissions;
   // - a character device, a FIFO or a socket, or an open descriptor's name
   //   such as /dev/stdout: the file itself, written in place (for a FIFO,
-  //   once a reader opens it);
+  //   once a reader opens it); another user's socket in a shared sticky
+  //   folder is refused, as the system refuses such a FIFO;
   // - a block device or a folder: refused.
   // Throws InOutError, having changed nothing, when the report cannot go
   // there.
