@@ -6,10 +6,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <new>
 
 #include "platform/large_pages.h"
 #include "text/error.h"
