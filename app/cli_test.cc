@@ -561,6 +561,23 @@ TEST_F(CliTest, FullStandardOutputFails) {
   }
 }
 
+// The real program loads the library that writes workbooks for a workbook
+// only: every other run starts without it.
+TEST_F(CliTest, TheWorkbookLibraryIsLoadedForAWorkbookOnly) {
+  const struct {
+    const char* arguments;
+    bool loads;
+  } cases[] = {{"-A -o out.txt", false}, {"-A -f csv -o out.csv", false}, {"-l", false}, {"-A -f xlsx -o out.xlsx", true}};
+  for (const auto& run : cases) {
+    SCOPED_TRACE(run.arguments);
+    // The dynamic loader names every library it loads.
+    const auto [status, loader_lines] =
+        RunShell(dir, "LD_DEBUG=files " ZESTAWNICA_CLI " " + std::string(run.arguments) + " 2>&1 >/dev/null");
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(loader_lines.find("libxlsxwriter") != std::string::npos, run.loads) << loader_lines;
+  }
+}
+
 // "-" reads either input from standard input, a file or a pipe.
 TEST_F(CliTest, StandardInputAsEitherFile) {
   const std::string report = testing::ReadWholeFile(testing::Fixture("report_example/wkz_zestawnica.txt"));

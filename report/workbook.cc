@@ -2,7 +2,6 @@
 
 #include <sys/mman.h>
 #include <unistd.h>
-#include <xlsxwriter.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -11,6 +10,7 @@
 
 #include "report/code_columns.h"
 #include "report/sheet_names.h"
+#include "report/xlsx_library.h"
 #include "text/cp1250.h"
 #include "text/error.h"
 #include "text/pad_left.h"
@@ -88,8 +88,9 @@ class ColumnWidths {
   }
   void Fit(lxw_col_t column, const std::string& utf8) { Fit(column, Characters(utf8)); }
   void SetOn(lxw_worksheet* sheet) const {
+    const XlsxLibrary& xlsx = Xlsx();
     for (size_t column = 0; column < widths_.size(); ++column) {
-      worksheet_set_column(sheet, static_cast<lxw_col_t>(column), static_cast<lxw_col_t>(column),
+      xlsx.worksheet_set_column(sheet, static_cast<lxw_col_t>(column), static_cast<lxw_col_t>(column),
                            static_cast<double>(widths_[column] + 2), nullptr);
     }
   }
@@ -100,17 +101,17 @@ class ColumnWidths {
 
 // The formats the sheets share.
 struct Formats {
-  explicit Formats(lxw_workbook* workbook)
-      : header(workbook_add_format(workbook)),
-        cell(workbook_add_format(workbook)),
-        total(workbook_add_format(workbook)),
-        date(workbook_add_format(workbook)) {
-    for (lxw_format* format : {header, cell, total}) format_set_border(format, LXW_BORDER_THIN);
-    format_set_bold(header);
-    format_set_align(header, LXW_ALIGN_CENTER);
-    format_set_bg_color(header, 0xE7E6E6);
-    format_set_bold(total);
-    format_set_num_format(date, "yyyy-mm-dd hh:mm:ss");
+  Formats(const XlsxLibrary& xlsx, lxw_workbook* workbook)
+      : header(xlsx.workbook_add_format(workbook)),
+        cell(xlsx.workbook_add_format(workbook)),
+        total(xlsx.workbook_add_format(workbook)),
+        date(xlsx.workbook_add_format(workbook)) {
+    for (lxw_format* format : {header, cell, total}) xlsx.format_set_border(format, LXW_BORDER_THIN);
+    xlsx.format_set_bold(header);
+    xlsx.format_set_align(header, LXW_ALIGN_CENTER);
+    xlsx.format_set_bg_color(header, 0xE7E6E6);
+    xlsx.format_set_bold(total);
+    xlsx.format_set_num_format(date, "yyyy-mm-dd hh:mm:ss");
   }
   lxw_format* header;
   lxw_format* cell;
@@ -121,8 +122,9 @@ struct Formats {
 // The sheet of the ticked attribute numbered ticked: its table and chart.
 void WriteAttributeSheet(lxw_workbook* workbook, const Formats& formats, const std::string& sheet_name,
                          const WorkbookContent& content, size_t ticked) {
+  const XlsxLibrary& xlsx = Xlsx();
   const AttributeEntry& entry = content.catalogue.entry(content.result.attributes[ticked].attribute);
-  lxw_worksheet* sheet = workbook_add_worksheet(workbook, sheet_name.c_str());
+  lxw_worksheet* sheet = xlsx.workbook_add_worksheet(workbook, sheet_name.c_str());
   if (sheet == nullptr) Failed(errno);
   const std::vector<CodeColumn> codes = CodeColumns(*entry.dictionary, CellText);
   const lxw_col_t total_column = static_cast<lxw_col_t>(codes.size() + 1);
@@ -130,82 +132,83 @@ void WriteAttributeSheet(lxw_workbook* workbook, const Formats& formats, const s
 
   // Rows go out in order, each whole before the next (the workbook is
   // written in constant memory): the codes, then their descriptions.
-  worksheet_write_string(sheet, 0, 0, "obręb", formats.header);
+  xlsx.worksheet_write_string(sheet, 0, 0, "obręb", formats.header);
   widths.Fit(0, 5);
   for (size_t i = 0; i < codes.size(); ++i) {
     const lxw_col_t column = static_cast<lxw_col_t>(i + 1);
-    worksheet_write_string(sheet, 0, column, codes[i].key.c_str(), formats.header);
+    xlsx.worksheet_write_string(sheet, 0, column, codes[i].key.c_str(), formats.header);
     widths.Fit(column, codes[i].key);
     widths.Fit(column, codes[i].description);
   }
-  worksheet_write_string(sheet, 0, total_column, "razem", formats.header);
+  xlsx.worksheet_write_string(sheet, 0, total_column, "razem", formats.header);
   widths.Fit(total_column, 5);
-  worksheet_write_blank(sheet, 1, 0, formats.header);
+  xlsx.worksheet_write_blank(sheet, 1, 0, formats.header);
   for (size_t i = 0; i < codes.size(); ++i) {
-    worksheet_write_string(sheet, 1, static_cast<lxw_col_t>(i + 1), codes[i].description.c_str(), formats.header);
+    xlsx.worksheet_write_string(sheet, 1, static_cast<lxw_col_t>(i + 1), codes[i].description.c_str(), formats.header);
   }
-  worksheet_write_blank(sheet, 1, total_column, formats.header);
+  xlsx.worksheet_write_blank(sheet, 1, total_column, formats.header);
 
   lxw_row_t row = 2;
   std::vector<int32_t> column_sums(codes.size(), 0);
   content.districts.ForEachInOrder([&](std::string_view key, int32_t district) {
     const std::string name = CellText(Unpadded(key));
-    worksheet_write_string(sheet, row, 0, name.c_str(), formats.cell);
+    xlsx.worksheet_write_string(sheet, row, 0, name.c_str(), formats.cell);
     widths.Fit(0, name);
     int32_t row_sum = 0;
     for (size_t i = 0; i < codes.size(); ++i) {
       const int32_t count = content.result.Count(ticked, codes[i].number, district);
       row_sum = Add(row_sum, count);
       column_sums[i] = Add(column_sums[i], count);
-      worksheet_write_number(sheet, row, static_cast<lxw_col_t>(i + 1), count, formats.cell);
+      xlsx.worksheet_write_number(sheet, row, static_cast<lxw_col_t>(i + 1), count, formats.cell);
     }
-    worksheet_write_number(sheet, row, total_column, row_sum, formats.cell);
+    xlsx.worksheet_write_number(sheet, row, total_column, row_sum, formats.cell);
     ++row;
   });
   const lxw_row_t total_row = row;
-  worksheet_write_string(sheet, total_row, 0, "gmina", formats.total);
+  xlsx.worksheet_write_string(sheet, total_row, 0, "gmina", formats.total);
   int32_t grand_total = 0;
   for (size_t i = 0; i < codes.size(); ++i) {
     grand_total = Add(grand_total, column_sums[i]);
     const lxw_col_t column = static_cast<lxw_col_t>(i + 1);
-    worksheet_write_number(sheet, total_row, column, column_sums[i], formats.total);
+    xlsx.worksheet_write_number(sheet, total_row, column, column_sums[i], formats.total);
     widths.Fit(column, std::to_string(column_sums[i]).size());
   }
-  worksheet_write_number(sheet, total_row, total_column, grand_total, formats.total);
+  xlsx.worksheet_write_number(sheet, total_row, total_column, grand_total, formats.total);
   widths.Fit(total_column, std::to_string(grand_total).size());
   widths.SetOn(sheet);
-  worksheet_freeze_panes(sheet, 2, 1);
+  xlsx.worksheet_freeze_panes(sheet, 2, 1);
   // Printed for the technical report: the table and its chart a page wide.
-  worksheet_set_landscape(sheet);
-  worksheet_fit_to_pages(sheet, 1, 0);
+  xlsx.worksheet_set_landscape(sheet);
+  xlsx.worksheet_fit_to_pages(sheet, 1, 0);
 
   if (codes.empty()) return;
-  lxw_chart* chart = workbook_add_chart(workbook, LXW_CHART_COLUMN);
+  lxw_chart* chart = xlsx.workbook_add_chart(workbook, LXW_CHART_COLUMN);
   if (chart == nullptr) Failed(errno);
   const std::string title = CellText(entry.name) + " \xE2\x80\x94 gmina";
-  chart_title_set_name(chart, title.c_str());
-  chart_legend_set_position(chart, LXW_CHART_LEGEND_NONE);
-  lxw_chart_series* series = chart_add_series(chart, nullptr, nullptr);
+  xlsx.chart_title_set_name(chart, title.c_str());
+  xlsx.chart_legend_set_position(chart, LXW_CHART_LEGEND_NONE);
+  lxw_chart_series* series = xlsx.chart_add_series(chart, nullptr, nullptr);
   if (series == nullptr) Failed(errno);
   const lxw_col_t last = static_cast<lxw_col_t>(codes.size());
-  chart_series_set_categories(series, sheet_name.c_str(), 1, 1, 1, last);
-  chart_series_set_values(series, sheet_name.c_str(), total_row, 1, total_row, last);
-  chart_series_set_name(series, "gmina");
+  xlsx.chart_series_set_categories(series, sheet_name.c_str(), 1, 1, 1, last);
+  xlsx.chart_series_set_values(series, sheet_name.c_str(), total_row, 1, total_row, last);
+  xlsx.chart_series_set_name(series, "gmina");
   lxw_chart_options placement{};
   placement.x_scale = std::max(1.0, static_cast<double>(codes.size()) / 8);
   placement.y_scale = 1.2;
-  worksheet_insert_chart_opt(sheet, total_row + 2, 0, chart, &placement);
+  xlsx.worksheet_insert_chart_opt(sheet, total_row + 2, 0, chart, &placement);
 }
 
 // The sheet of the records to fix; returns how many of rows it holds.
 size_t WriteFixSheet(lxw_workbook* workbook, const Formats& formats, const WorkbookContent& content,
                      const std::vector<DiagnosticRow>& rows) {
-  lxw_worksheet* sheet = workbook_add_worksheet(workbook, std::string(kFixSheetName).c_str());
+  const XlsxLibrary& xlsx = Xlsx();
+  lxw_worksheet* sheet = xlsx.workbook_add_worksheet(workbook, std::string(kFixSheetName).c_str());
   if (sheet == nullptr) Failed(errno);
   const char* const headers[] = {"linia", "punkt", "atrybut", "wartość", "powód", "rekord"};
   ColumnWidths widths;
   for (lxw_col_t column = 0; column < std::size(headers); ++column) {
-    worksheet_write_string(sheet, 0, column, headers[column], formats.header);
+    xlsx.worksheet_write_string(sheet, 0, column, headers[column], formats.header);
     widths.Fit(column, Characters(headers[column]) + 2);  // room for the filter's button
   }
   const size_t shown = std::min<size_t>(rows.size(), kMostRows - 1);
@@ -220,16 +223,16 @@ size_t WriteFixSheet(lxw_workbook* workbook, const Formats& formats, const Workb
         CellText(ReasonOf(diagnostic.diagnostic)),
         CellText(diagnostic.diagnostic.record),
     };
-    worksheet_write_number(sheet, row, 0, static_cast<double>(diagnostic.line_number), nullptr);
+    xlsx.worksheet_write_number(sheet, row, 0, static_cast<double>(diagnostic.line_number), nullptr);
     widths.Fit(0, std::to_string(diagnostic.line_number).size());
     for (lxw_col_t column = 1; column <= std::size(texts); ++column) {
-      worksheet_write_string(sheet, row, column, texts[column - 1].c_str(), nullptr);
+      xlsx.worksheet_write_string(sheet, row, column, texts[column - 1].c_str(), nullptr);
       widths.Fit(column, texts[column - 1]);
     }
   }
   widths.SetOn(sheet);
-  worksheet_freeze_panes(sheet, 1, 0);
-  worksheet_autofilter(sheet, 0, 0, static_cast<lxw_row_t>(shown), std::size(headers) - 1);
+  xlsx.worksheet_freeze_panes(sheet, 1, 0);
+  xlsx.worksheet_autofilter(sheet, 0, 0, static_cast<lxw_row_t>(shown), std::size(headers) - 1);
   return shown;
 }
 
@@ -243,23 +246,24 @@ lxw_datetime LocalTime(time_t time) {
 // The sheet that tells what was counted, from what, by what and when.
 void WriteInformationSheet(lxw_workbook* workbook, const Formats& formats, const WorkbookContent& content,
                            size_t diagnostic_rows, size_t rows_shown) {
-  lxw_worksheet* sheet = workbook_add_worksheet(workbook, std::string(kInformationSheetName).c_str());
+  const XlsxLibrary& xlsx = Xlsx();
+  lxw_worksheet* sheet = xlsx.workbook_add_worksheet(workbook, std::string(kInformationSheetName).c_str());
   if (sheet == nullptr) Failed(errno);
   lxw_row_t row = 0;
   ColumnWidths widths;
   auto label = [&](const std::string& text) {
-    worksheet_write_string(sheet, row, 0, text.c_str(), formats.header);
+    xlsx.worksheet_write_string(sheet, row, 0, text.c_str(), formats.header);
     widths.Fit(0, text);
   };
   auto text = [&](const std::string& label_text, const std::string& value) {
     label(label_text);
-    worksheet_write_string(sheet, row, 1, value.c_str(), formats.cell);
+    xlsx.worksheet_write_string(sheet, row, 1, value.c_str(), formats.cell);
     widths.Fit(1, value);
     ++row;
   };
   auto number = [&](const std::string& label_text, double value) {
     label(label_text);
-    worksheet_write_number(sheet, row, 1, value, formats.cell);
+    xlsx.worksheet_write_number(sheet, row, 1, value, formats.cell);
     widths.Fit(1, 12);
     ++row;
   };
@@ -271,10 +275,10 @@ void WriteInformationSheet(lxw_workbook* workbook, const Formats& formats, const
     label("plik " + what + " zmieniony");
     if (facts.modified) {
       lxw_datetime when = LocalTime(facts.modified->tv_sec);
-      worksheet_write_datetime(sheet, row, 1, &when, formats.date);
+      xlsx.worksheet_write_datetime(sheet, row, 1, &when, formats.date);
       widths.Fit(1, 19);
     } else {
-      worksheet_write_string(sheet, row, 1, "nie dotyczy (nie plik zwykły)", formats.cell);
+      xlsx.worksheet_write_string(sheet, row, 1, "nie dotyczy (nie plik zwykły)", formats.cell);
     }
     ++row;
   };
@@ -292,7 +296,7 @@ void WriteInformationSheet(lxw_workbook* workbook, const Formats& formats, const
   text("program", content.facts.program);
   label("czas obliczenia");
   lxw_datetime when = LocalTime(content.facts.time);
-  worksheet_write_datetime(sheet, row, 1, &when, formats.date);
+  xlsx.worksheet_write_datetime(sheet, row, 1, &when, formats.date);
   widths.Fit(1, 19);
   widths.SetOn(sheet);
 }
@@ -300,16 +304,17 @@ void WriteInformationSheet(lxw_workbook* workbook, const Formats& formats, const
 }  // namespace
 
 void WriteWorkbook(const WorkbookContent& content, const std::vector<DiagnosticRow>& rows, ReportFile& report) {
+  const XlsxLibrary& xlsx = Xlsx();
   MemoryFile file;
   // Rows go out as they are written rather than held: the list of records
   // to fix can be long.
   lxw_workbook_options options{};
   options.constant_memory = LXW_TRUE;
   errno = 0;
-  lxw_workbook* workbook = workbook_new_opt(file.path().c_str(), &options);
+  lxw_workbook* workbook = xlsx.workbook_new_opt(file.path().c_str(), &options);
   if (workbook == nullptr) Failed(errno);
   try {
-    const Formats formats(workbook);
+    const Formats formats(xlsx, workbook);
     SheetNames names({kFixSheetName, kInformationSheetName});
     for (size_t ticked = 0; ticked < content.result.attributes.size(); ++ticked) {
       const AttributeEntry& entry = content.catalogue.entry(content.result.attributes[ticked].attribute);
@@ -321,11 +326,11 @@ void WriteWorkbook(const WorkbookContent& content, const std::vector<DiagnosticR
   } catch (...) {
     // Closing is the only way to free the workbook: it writes the file,
     // which the error leaves unused.
-    workbook_close(workbook);
+    xlsx.workbook_close(workbook);
     throw;
   }
   errno = 0;
-  if (workbook_close(workbook) != LXW_NO_ERROR) Failed(errno);
+  if (xlsx.workbook_close(workbook) != LXW_NO_ERROR) Failed(errno);
   file.CopyTo(report);
 }
 
