@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
+#include <xlsxwriter.h>
 
 #include <algorithm>
 #include <csignal>
@@ -576,6 +577,30 @@ TEST_F(CliTest, TheWorkbookLibraryIsLoadedForAWorkbookOnly) {
     EXPECT_EQ(status, 0);
     EXPECT_EQ(loader_lines.find("libxlsxwriter") != std::string::npos, run.loads) << loader_lines;
   }
+}
+
+// Where the library that writes workbooks is missing, a workbook fails as
+// a report that cannot be written, the earlier one kept, and every other
+// run goes on. The library is hidden in a mount namespace of the test's
+// own, which needs root.
+TEST_F(CliTest, AMissingWorkbookLibraryFailsOnlyTheWorkbook) {
+  if (::geteuid() != 0 || RunShell(dir, "unshare --mount true").first != 0) {
+    GTEST_SKIP() << "hiding a library needs root and mount namespaces";
+  }
+  auto run_without_library = [&](const std::string& arguments) {
+    return RunShell(dir,
+                    "unshare --mount sh -c 'mount --bind /dev/null \"$(ldconfig -p | sed -n "
+                    "\"s/^[[:space:]]*libxlsxwriter[.]so[.]" LXW_SOVERSION " .*=> //p\" | head -n 1)\" && exec \"$@\"' - " ZESTAWNICA_CLI
+                    " " + arguments + " 2>&1");
+  };
+  testing::WriteWholeFile(dir.File("out.xlsx"), "earlier workbook");
+  EXPECT_EQ(run_without_library("-A -f xlsx -o out.xlsx"),
+            std::make_pair(1, std::string("zestawnica-cli: out.xlsx: brak biblioteki arkuszy libxlsxwriter.so." LXW_SOVERSION
+                                          " (w Debianie: pakiet libxlsxwriter" LXW_SOVERSION ")\n")));
+  EXPECT_EQ(testing::ReadWholeFile(dir.File("out.xlsx")), "earlier workbook");
+  EXPECT_EQ(run_without_library("-A -q -o out.txt").first, 0);
+  EXPECT_EQ(testing::ReadWholeFile(dir.File("out.txt")),
+            testing::ReadWholeFile(testing::Fixture("report_example/wkz_zestawnica.txt")));
 }
 
 // "-" reads either input from standard input, a file or a pipe.
