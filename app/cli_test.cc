@@ -568,7 +568,8 @@ TEST_F(CliTest, TheWorkbookLibraryIsLoadedForAWorkbookOnly) {
   const struct {
     const char* arguments;
     bool loads;
-  } cases[] = {{"-A -o out.txt", false}, {"-A -f csv -o out.csv", false}, {"-l", false}, {"-A -f xlsx -o out.xlsx", true}};
+  } cases[] = {
+      {"-A -o out.txt", false}, {"-A -f csv -o out.csv", false}, {"-l", false}, {"-A -f xlsx -o out.xlsx", true}};
   for (const auto& run : cases) {
     SCOPED_TRACE(run.arguments);
     // The dynamic loader names every library it loads.
@@ -590,12 +591,14 @@ TEST_F(CliTest, AMissingWorkbookLibraryFailsOnlyTheWorkbook) {
   auto run_without_library = [&](const std::string& arguments) {
     return RunShell(dir,
                     "unshare --mount sh -c 'mount --bind /dev/null \"$(ldconfig -p | sed -n "
-                    "\"s/^[[:space:]]*libxlsxwriter[.]so[.]" LXW_SOVERSION " .*=> //p\" | head -n 1)\" && exec \"$@\"' - " ZESTAWNICA_CLI
-                    " " + arguments + " 2>&1");
+                    "\"s/^[[:space:]]*libxlsxwriter[.]so[.]" LXW_SOVERSION " .*=> //p\" | head -n 1)\" "
+                    "&& exec \"$@\"' - " ZESTAWNICA_CLI " " +
+                        arguments + " 2>&1");
   };
   testing::WriteWholeFile(dir.File("out.xlsx"), "earlier workbook");
   EXPECT_EQ(run_without_library("-A -f xlsx -o out.xlsx"),
-            std::make_pair(1, std::string("zestawnica-cli: out.xlsx: brak biblioteki arkuszy libxlsxwriter.so." LXW_SOVERSION
+            std::make_pair(1, std::string("zestawnica-cli: out.xlsx: brak biblioteki arkuszy "
+                                          "libxlsxwriter.so." LXW_SOVERSION
                                           " (w Debianie: pakiet libxlsxwriter" LXW_SOVERSION ")\n")));
   EXPECT_EQ(testing::ReadWholeFile(dir.File("out.xlsx")), "earlier workbook");
   EXPECT_EQ(run_without_library("-A -q -o out.txt").first, 0);

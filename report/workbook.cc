@@ -91,7 +91,7 @@ class ColumnWidths {
     const XlsxLibrary& xlsx = Xlsx();
     for (size_t column = 0; column < widths_.size(); ++column) {
       xlsx.worksheet_set_column(sheet, static_cast<lxw_col_t>(column), static_cast<lxw_col_t>(column),
-                           static_cast<double>(widths_[column] + 2), nullptr);
+                                static_cast<double>(widths_[column] + 2), nullptr);
     }
   }
 
@@ -144,7 +144,8 @@ void WriteAttributeSheet(lxw_workbook* workbook, const Formats& formats, const s
   widths.Fit(total_column, 5);
   xlsx.worksheet_write_blank(sheet, 1, 0, formats.header);
   for (size_t i = 0; i < codes.size(); ++i) {
-    xlsx.worksheet_write_string(sheet, 1, static_cast<lxw_col_t>(i + 1), codes[i].description.c_str(), formats.header);
+    xlsx.worksheet_write_string(sheet, 1, static_cast<lxw_col_t>(i + 1), codes[i].description.c_str(),
+                                formats.header);
   }
   xlsx.worksheet_write_blank(sheet, 1, total_column, formats.header);
 
