@@ -10,6 +10,7 @@
 
 #include "report/code_columns.h"
 #include "report/sheet_names.h"
+#include "report/temporary_room.h"
 #include "report/xlsx_library.h"
 #include "text/cp1250.h"
 #include "text/error.h"
@@ -237,6 +238,67 @@ size_t WriteFixSheet(lxw_workbook* workbook, const Formats& formats, const Workb
   return shown;
 }
 
+// The library writes every part of the workbook into a temporary file
+// first and packs it from there, without checking these writes: on a full
+// disk it packs parts cut short or empty and reports success. So the room
+// is ensured beforehand, for a bound of what these files hold: every
+// sheet's rows, kept to the end, and each part once more while it is
+// packed.
+constexpr uint64_t kCellMarkup = 96;          // a cell's tags, reference, style and a number
+constexpr uint64_t kRowMarkup = 128;          // a row's tags, number and spans
+constexpr uint64_t kChartMarkup = 16 << 10;   // a chart and its drawing, besides their codes
+constexpr uint64_t kFixedParts = 1 << 20;     // styles, theme, relations, properties, sheet heads
+
+// The most bytes of XML that text from the files (code page 1250) takes in
+// a cell: a letter beyond ASCII up to three bytes of UTF-8, a control byte
+// seven ("_x0001_"), "&", "<" and ">" their entities.
+uint64_t XmlBytes(std::string_view cp1250) {
+  uint64_t bytes = 0;
+  for (const unsigned char c : cp1250) {
+    bytes += c < 0x20 ? 7 : c >= 0x80 ? 3 : c == '&' ? 5 : (c == '<' || c == '>') ? 4 : 1;
+  }
+  return bytes;
+}
+
+uint64_t TemporaryBytesBound(const WorkbookContent& content, const std::vector<DiagnosticRow>& rows) {
+  uint64_t districts = 0;
+  uint64_t district_text = 0;
+  content.districts.ForEachInOrder([&](std::string_view key, int32_t) {
+    ++districts;
+    district_text += XmlBytes(key);
+  });
+  uint64_t sheets = 0;
+  uint64_t attribute_names = 0;
+  for (const AttributeCounts& attribute : content.result.attributes) {
+    const AttributeEntry& entry = content.catalogue.entry(attribute.attribute);
+    attribute_names += XmlBytes(entry.name);
+    if (entry.dictionary == nullptr) continue;
+    uint64_t codes = 0;
+    uint64_t code_text = 0;
+    entry.dictionary->ForEachNumberedInOrder([&](std::string_view key, int32_t, const std::string& description) {
+      ++codes;
+      code_text += XmlBytes(key) + XmlBytes(description);
+    });
+    // The table's rows (two of headers, the districts, "gmina"), and the
+    // chart, which holds the codes' descriptions and sums again.
+    sheets += (districts + 3) * (kRowMarkup + (codes + 2) * kCellMarkup) + district_text + code_text;
+    sheets += kChartMarkup + codes * kCellMarkup + code_text;
+  }
+  const size_t shown = std::min<size_t>(rows.size(), kMostRows - 1);
+  sheets += (shown + 1) * (kRowMarkup + 6 * kCellMarkup);
+  for (size_t i = 0; i < shown; ++i) {
+    const DiagnosticRow& row = rows[i];
+    const int32_t attribute = row.diagnostic.attribute;
+    sheets += XmlBytes(row.point) + XmlBytes(row.value) + XmlBytes(row.diagnostic.record) +
+              XmlBytes(ReasonOf(row.diagnostic)) +
+              (attribute == DiagnosticLine::kNoParcel ? 0 : XmlBytes(content.catalogue.entry(attribute).name));
+  }
+  // "Informacje": names shown escaped, up to four characters a byte.
+  sheets += 32 * (kRowMarkup + 2 * kCellMarkup) + attribute_names +
+            4 * 7 * (content.facts.parcels.name.size() + content.facts.points.name.size() + content.facts.program.size());
+  return 2 * sheets + kFixedParts;
+}
+
 lxw_datetime LocalTime(time_t time) {
   tm local{};
   ::localtime_r(&time, &local);
@@ -306,11 +368,14 @@ void WriteInformationSheet(lxw_workbook* workbook, const Formats& formats, const
 
 void WriteWorkbook(const WorkbookContent& content, const std::vector<DiagnosticRow>& rows, ReportFile& report) {
   const XlsxLibrary& xlsx = Xlsx();
+  std::string temporary_folder = TemporaryFolder();
+  EnsureTemporaryRoom(temporary_folder, TemporaryBytesBound(content, rows));
   MemoryFile file;
   // Rows go out as they are written rather than held: the list of records
   // to fix can be long.
   lxw_workbook_options options{};
   options.constant_memory = LXW_TRUE;
+  options.tmpdir = temporary_folder.data();
   errno = 0;
   lxw_workbook* workbook = xlsx.workbook_new_opt(file.path().c_str(), &options);
   if (workbook == nullptr) Failed(errno);

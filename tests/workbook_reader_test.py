@@ -76,18 +76,56 @@ def expected_fix_rows(points_text, diagnostics, catalogue_size):
     return rows
 
 
-def run(args, folder):
-    result = subprocess.run([CLI, "-q"] + args, cwd=folder, capture_output=True)
-    assert result.returncode == 0, result.stderr.decode()
+def unescaped(value):
+    """A cell's text with its control characters, which the workbook holds
+    as "_x0001_" (openpyxl leaves them so)."""
+    if not isinstance(value, str):
+        return value
+    return re.sub(r"_x([0-9A-F]{4})_", lambda code: chr(int(code[1], 16)), value)
 
 
-def check(parcels, points, label):
+def run(args, folder, room=None, status=0):
+    """Runs the tool in folder; with room, its folder of temporary files is
+    a file system of that many kibibytes, mounted in a namespace of its own
+    (which needs root). Returns what the tool said."""
+    command = [CLI, "-q"] + args
+    if room is not None:
+        mount_point = os.path.join(folder, "tymczasowe")
+        os.makedirs(mount_point, exist_ok=True)
+        command = ["unshare", "--mount", "sh", "-c",
+                   'mount -t tmpfs -o size=%dk tmpfs "$0" && TMPDIR="$0" exec "$@"' % room,
+                   mount_point] + command
+    result = subprocess.run(command, cwd=folder, capture_output=True)
+    assert result.returncode == status, result.stderr.decode()
+    return result.stderr.decode()
+
+
+def make_in_bound_room(folder):
+    """Makes the workbook w.xlsx with as much room for its temporary files
+    as the tool asks: the amount its refusal in a smaller room names, while
+    an earlier workbook stays."""
+    with open(os.path.join(folder, "w.xlsx"), "wb") as f:
+        f.write(b"earlier workbook")
+    refusal = run(["-A", "-f", "xlsx", "-o", "w.xlsx"], folder, room=4, status=1)
+    needed = re.fullmatch(r"zestawnica-cli: w\.xlsx: brak miejsca w folderze plików tymczasowych \S+ "
+                          r"\(potrzeba do (\d+),(\d) MiB, wolne 0,0 MiB\)\n", refusal)
+    assert needed, refusal
+    with open(os.path.join(folder, "w.xlsx"), "rb") as f:
+        assert f.read() == b"earlier workbook"
+    kibibytes = -(-(int(needed[1]) * 10 + int(needed[2])) * 1024 // 10)
+    run(["-A", "-f", "xlsx", "-o", "w.xlsx", "--diagnostics", "d.csv"], folder, room=kibibytes)
+
+
+def check(parcels, points, label, bound_room=False):
     with tempfile.TemporaryDirectory() as folder:
         for name, data in (("Dzialki.edz", parcels), ("Punkty.acs", points)):
             with open(os.path.join(folder, name), "wb") as f:
                 f.write(data.encode("cp1250"))
         run(["-A", "-o", "t.txt"], folder)
-        run(["-A", "-f", "xlsx", "-o", "w.xlsx", "--diagnostics", "d.csv"], folder)
+        if bound_room:
+            make_in_bound_room(folder)
+        else:
+            run(["-A", "-f", "xlsx", "-o", "w.xlsx", "--diagnostics", "d.csv"], folder)
         with open(os.path.join(folder, "t.txt"), "rb") as f:
             diagnostics, tables = parse_report(f.read().decode("cp1250"))
         book = openpyxl.load_workbook(os.path.join(folder, "w.xlsx"))
@@ -117,7 +155,7 @@ def check(parcels, points, label):
 
     catalogue_size = len(lines_of(points)[: lines_of(points).index("**")])
     expected = expected_fix_rows(points, diagnostics, catalogue_size)
-    fix = [list(row) for row in book["Do poprawy"].iter_rows(values_only=True)]
+    fix = [[unescaped(v) for v in row] for row in book["Do poprawy"].iter_rows(values_only=True)]
     assert fix[0] == ["linia", "punkt", "atrybut", "wartość", "powód", "rekord"], fix[0]
     assert book["Do poprawy"].auto_filter.ref == "A1:F%d" % len(fix), label
     assert listed[0] == ["linia", "punkt", "atrybut", "wartość", "powód", "rekord"], listed[0]
@@ -159,6 +197,16 @@ def large_points():
     return parcels, points
 
 
+def hostile_points():
+    """Records to fix whose texts take the most XML in a cell: control
+    bytes, entities and letters beyond ASCII."""
+    head = "NR,,1,\nZNAK,,5,\nOPIS,,0,\n**\nZNAK,1,kamień,\n****\n"
+    hostile = "\x01\x1f&<>ąę" + "\x02&<ś" * 30
+    records = ["P1,%s%d,%s" % (hostile, i, hostile) if i % 2 else "H%s%d,1,%s" % (hostile, i, hostile)
+               for i in range(3000)]
+    return "1-1\nx\n1\nP1 0 0\nx\n", head + "\n".join(records) + "\n"
+
+
 def main():
     cases = []
     for folder in ("tests/fixtures/report_example", "examples"):
@@ -172,6 +220,10 @@ def main():
         for end in ("\n", "\r", "\r\n"):
             found = check(with_line_ends(parcels, end), with_line_ends(points, end), "%s %r" % (label, end))
             assert found > 0, label
+    # A workbook made with just the room for temporary files that the tool
+    # asks comes out whole, texts of the most XML included.
+    if os.geteuid() == 0 and subprocess.run(["unshare", "--mount", "true"]).returncode == 0:
+        assert check(*hostile_points(), "hostile texts", bound_room=True) == 3000
     print("ok")
 
 
