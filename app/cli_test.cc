@@ -588,18 +588,22 @@ TEST_F(CliTest, AMissingWorkbookLibraryFailsOnlyTheWorkbook) {
   if (::geteuid() != 0 || RunShell(dir, "unshare --mount true").first != 0) {
     GTEST_SKIP() << "hiding a library needs root and mount namespaces";
   }
+  // Every copy the loader knows of, of every architecture, is hidden.
   auto run_without_library = [&](const std::string& arguments) {
     return RunShell(dir,
-                    "unshare --mount sh -c 'mount --bind /dev/null \"$(ldconfig -p | sed -n "
-                    "\"s/^[[:space:]]*libxlsxwriter[.]so[.]" LXW_SOVERSION " .*=> //p\" | head -n 1)\" "
-                    "&& exec \"$@\"' - " ZESTAWNICA_CLI " " +
+                    "unshare --mount sh -c 'for library in $(ldconfig -p | sed -n "
+                    "\"s/^[[:space:]]*libxlsxwriter[.]so[.]" LXW_SOVERSION " .*=> //p\"); do "
+                    "mount --bind /dev/null \"$library\" || exit; done; exec \"$@\"' - " ZESTAWNICA_CLI " " +
                         arguments + " 2>&1");
   };
   testing::WriteWholeFile(dir.File("out.xlsx"), "earlier workbook");
-  EXPECT_EQ(run_without_library("-A -f xlsx -o out.xlsx"),
-            std::make_pair(1, std::string("zestawnica-cli: out.xlsx: brak biblioteki arkuszy "
-                                          "libxlsxwriter.so." LXW_SOVERSION
-                                          " (w Debianie: pakiet libxlsxwriter" LXW_SOVERSION ")\n")));
+  const auto [status, said] = run_without_library("-A -f xlsx -o out.xlsx");
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(said.rfind("zestawnica-cli: out.xlsx: nie mogę wczytać biblioteki arkuszy libxlsxwriter.so." LXW_SOVERSION
+                       " (w Debianie: pakiet libxlsxwriter" LXW_SOVERSION "): ",
+                       0),
+            0u)
+      << said;
   EXPECT_EQ(testing::ReadWholeFile(dir.File("out.xlsx")), "earlier workbook");
   EXPECT_EQ(run_without_library("-A -q -o out.txt").first, 0);
   EXPECT_EQ(testing::ReadWholeFile(dir.File("out.txt")),

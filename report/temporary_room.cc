@@ -16,7 +16,8 @@ namespace {
 // Bytes in mebibytes, one decimal, a Polish decimal comma; rounded up or
 // down, so that what is needed never shows as less than what is free.
 std::string Mebibytes(uint64_t bytes, bool up) {
-  const uint64_t tenths = (bytes / 1024 * 10 + (up ? 1023 : 0)) / 1024;
+  constexpr uint64_t kMebibyte = 1 << 20;
+  const uint64_t tenths = bytes / kMebibyte * 10 + (bytes % kMebibyte * 10 + (up ? kMebibyte - 1 : 0)) / kMebibyte;
   return std::to_string(tenths / 10) + "," + std::to_string(tenths % 10) + " MiB";
 }
 
@@ -28,8 +29,10 @@ std::string TemporaryFolder() {
 }
 
 void EnsureTemporaryRoom(const std::string& folder, uint64_t bytes) {
+  // A folder the library cannot write to, it leaves for another, whose
+  // room would go unchecked.
   struct statvfs system {};
-  if (::statvfs(folder.c_str(), &system) != 0) {
+  if (::statvfs(folder.c_str(), &system) != 0 || ::access(folder.c_str(), W_OK | X_OK) != 0) {
     throw InOutError::Refused("folder plików tymczasowych " + folder + ": " + SystemErrorReason(errno));
   }
   const uint64_t free = (::geteuid() == 0 ? system.f_bfree : system.f_bavail) * uint64_t{system.f_frsize};

@@ -12,9 +12,10 @@ namespace zestawnica {
 // by an absolute path, else /tmp.
 std::string TemporaryFolder();
 
-// Returns when folder's file system has bytes free for this user (root
-// counting the blocks kept for it). Throws InOutError, its reason naming
-// folder: the folder cannot be examined, or the bytes needed and free.
+// Returns when folder can be written to and its file system has bytes
+// free for this user (root counting the blocks kept for it). Throws
+// InOutError, its reason naming folder: why it cannot be written to, or
+// the bytes needed and free.
 void EnsureTemporaryRoom(const std::string& folder, uint64_t bytes);
 
 }  // namespace zestawnica

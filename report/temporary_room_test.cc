@@ -34,21 +34,28 @@ TEST(TemporaryRoomTest, FolderFromTmpdirWhenItIsAbsolute) {
 }
 
 TEST(TemporaryRoomTest, RefusalsNameTheFolderAndTheRoom) {
-  EXPECT_NO_THROW(EnsureTemporaryRoom("/", 0));
-  try {
-    EnsureTemporaryRoom("/no such folder", 0);
-    FAIL();
-  } catch (const InOutError& error) {
-    EXPECT_STREQ(error.what(), "folder plików tymczasowych /no such folder: nie ma takiego pliku ani folderu");
-  }
-  // More than any disk holds; what is needed rounds up, what is free down.
-  try {
-    EnsureTemporaryRoom("/", uint64_t{1} << 62);
-    FAIL();
-  } catch (const InOutError& error) {
-    EXPECT_TRUE(std::regex_match(error.what(), std::regex("brak miejsca w folderze plików tymczasowych / "
-                                                          "\\(potrzeba do 4398046511104,0 MiB, wolne [0-9]+,[0-9] MiB\\)")))
-        << error.what();
+  EXPECT_NO_THROW(EnsureTemporaryRoom("/tmp", 0));
+  const struct {
+    const char* folder;
+    uint64_t bytes;
+    const char* refusal;  // a regular expression
+  } cases[] = {
+      {"/no such folder", 0, "folder plików tymczasowych /no such folder: nie ma takiego pliku ani folderu"},
+      // Nothing can be made in it, not even by root.
+      {"/etc/passwd", 0, "folder plików tymczasowych /etc/passwd: .+"},
+      // More than any disk holds; what is needed rounds up, what is free
+      // down.
+      {"/tmp", (uint64_t{1} << 62) + 1,
+       "brak miejsca w folderze plików tymczasowych /tmp \\(potrzeba do 4398046511104,1 MiB, wolne [0-9]+,[0-9] MiB\\)"},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.folder);
+    try {
+      EnsureTemporaryRoom(test.folder, test.bytes);
+      ADD_FAILURE() << "no refusal";
+    } catch (const InOutError& error) {
+      EXPECT_TRUE(std::regex_match(error.what(), std::regex(test.refusal))) << error.what();
+    }
   }
 }
 

@@ -250,11 +250,12 @@ constexpr uint64_t kChartMarkup = 16 << 10;   // a chart and its drawing, beside
 constexpr uint64_t kFixedParts = 1 << 20;     // styles, theme, relations, properties, sheet heads
 
 // The most bytes of XML that text from the files (code page 1250) takes in
-// a cell: a letter beyond ASCII up to three bytes of UTF-8, a control byte
-// seven ("_x0001_"), "&", "<" and ">" their entities.
+// a cell, cut as CellText cuts it: a letter beyond ASCII up to three bytes
+// of UTF-8, a control byte seven ("_x0001_"), "&", "<" and ">" their
+// entities.
 uint64_t XmlBytes(std::string_view cp1250) {
   uint64_t bytes = 0;
-  for (const unsigned char c : cp1250) {
+  for (const unsigned char c : cp1250.substr(0, std::min(cp1250.size(), kLongestCellText))) {
     bytes += c < 0x20 ? 7 : c >= 0x80 ? 3 : c == '&' ? 5 : (c == '<' || c == '>') ? 4 : 1;
   }
   return bytes;
@@ -280,9 +281,10 @@ uint64_t TemporaryBytesBound(const WorkbookContent& content, const std::vector<D
       code_text += XmlBytes(key) + XmlBytes(description);
     });
     // The table's rows (two of headers, the districts, "gmina"), and the
-    // chart, which holds the codes' descriptions and sums again.
+    // chart, titled with the attribute's name, which holds the codes'
+    // descriptions and sums again.
     sheets += (districts + 3) * (kRowMarkup + (codes + 2) * kCellMarkup) + district_text + code_text;
-    sheets += kChartMarkup + codes * kCellMarkup + code_text;
+    sheets += kChartMarkup + XmlBytes(entry.name) + codes * kCellMarkup + code_text;
   }
   const size_t shown = std::min<size_t>(rows.size(), kMostRows - 1);
   sheets += (shown + 1) * (kRowMarkup + 6 * kCellMarkup);
@@ -293,8 +295,9 @@ uint64_t TemporaryBytesBound(const WorkbookContent& content, const std::vector<D
               XmlBytes(ReasonOf(row.diagnostic)) +
               (attribute == DiagnosticLine::kNoParcel ? 0 : XmlBytes(content.catalogue.entry(attribute).name));
   }
-  // "Informacje": names shown escaped, up to four characters a byte.
-  sheets += 32 * (kRowMarkup + 2 * kCellMarkup) + attribute_names +
+  // "Informacje": a row for each ticked attribute and at most 16 more, the
+  // files' names shown escaped, up to four characters a byte.
+  sheets += (16 + content.result.attributes.size()) * (kRowMarkup + 2 * kCellMarkup) + attribute_names +
             4 * 7 * (content.facts.parcels.name.size() + content.facts.points.name.size() + content.facts.program.size());
   return 2 * sheets + kFixedParts;
 }

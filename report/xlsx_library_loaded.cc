@@ -18,8 +18,10 @@ constexpr char kLibraryName[] = "libxlsxwriter.so." LXW_SOVERSION;
 XlsxLibrary Load() {
   void* library = ::dlopen(kLibraryName, RTLD_NOW | RTLD_LOCAL);
   if (library == nullptr) {
-    throw InOutError::Refused(std::string("brak biblioteki arkuszy ") + kLibraryName +
-                              " (w Debianie: pakiet libxlsxwriter" LXW_SOVERSION ")");
+    // The loader's own words name what is missing: the library or one it
+    // needs.
+    throw InOutError::Refused(std::string("nie mogę wczytać biblioteki arkuszy ") + kLibraryName +
+                              " (w Debianie: pakiet libxlsxwriter" LXW_SOVERSION "): " + ::dlerror());
   }
   // Never closed: the functions serve every later workbook of the run.
   XlsxLibrary loaded;

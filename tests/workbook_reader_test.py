@@ -134,9 +134,13 @@ def check(parcels, points, label, bound_room=False):
         assert raw.startswith(b"\xef\xbb\xbf"), label
         listed = list(csv.reader(io.StringIO(raw[3:].decode("utf-8"), newline=""), delimiter=";"))
 
-    names = list(tables)
+    # An attribute without a dictionary has a table without codes in the
+    # text report and no sheet.
+    names = [name for name, table in tables.items() if table[0]]
     assert book.sheetnames == names + ["Do poprawy", "Informacje"], (label, book.sheetnames)
     for name, (codes, descriptions, rows, total) in tables.items():
+        if not codes:
+            continue
         sheet = book[name]
         cells = [list(row) for row in sheet.iter_rows(values_only=True)]
         assert cells[0] == ["obręb"] + codes + ["razem"], (label, name, cells[0])
@@ -172,7 +176,8 @@ def check(parcels, points, label, bound_room=False):
     records = len(lines_of(points)) - lines_of(points).index("****") - 1
     assert information["rekordy punktów policzone"] == records, (label, information)
     assert information["rozmiar pliku punktów (bajty)"] == len(points.encode("cp1250")), label
-    assert [v for k, v in book["Informacje"].iter_rows(values_only=True) if k == "atrybut zaznaczony"] == names
+    ticked = [v for k, v in book["Informacje"].iter_rows(values_only=True) if k == "atrybut zaznaczony"]
+    assert ticked == list(tables), label
     return len(expected)
 
 
@@ -197,6 +202,9 @@ def large_points():
     return parcels, points
 
 
+ONE_PARCEL = "1-1\nx\n1\nP1 0 0\nx\n"
+
+
 def hostile_points():
     """Records to fix whose texts take the most XML in a cell: control
     bytes, entities and letters beyond ASCII."""
@@ -204,7 +212,14 @@ def hostile_points():
     hostile = "\x01\x1f&<>ąę" + "\x02&<ś" * 30
     records = ["P1,%s%d,%s" % (hostile, i, hostile) if i % 2 else "H%s%d,1,%s" % (hostile, i, hostile)
                for i in range(3000)]
-    return "1-1\nx\n1\nP1 0 0\nx\n", head + "\n".join(records) + "\n"
+    return head + "\n".join(records) + "\n", 3000
+
+
+def many_attributes_points():
+    """Twenty thousand coded attributes without a dictionary: each a row of
+    "Informacje", none a sheet."""
+    head = "NR,,1,\n" + "".join("A%05d,,5,\n" % i for i in range(20000)) + "**\n****\n"
+    return head + "H1\n", 1
 
 
 def main():
@@ -221,9 +236,11 @@ def main():
             found = check(with_line_ends(parcels, end), with_line_ends(points, end), "%s %r" % (label, end))
             assert found > 0, label
     # A workbook made with just the room for temporary files that the tool
-    # asks comes out whole, texts of the most XML included.
+    # asks comes out whole.
     if os.geteuid() == 0 and subprocess.run(["unshare", "--mount", "true"]).returncode == 0:
-        assert check(*hostile_points(), "hostile texts", bound_room=True) == 3000
+        for label, (points, fixes) in (("hostile texts", hostile_points()),
+                                       ("many attributes", many_attributes_points())):
+            assert check(ONE_PARCEL, points, label, bound_room=True) == fixes, label
     print("ok")
 
 
