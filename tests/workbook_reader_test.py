@@ -101,9 +101,9 @@ def run(args, folder, room=None, status=0):
 
 
 def make_in_bound_room(folder):
-    """Makes the workbook w.xlsx with as much room for its temporary files
-    as the tool asks: the amount its refusal in a smaller room names, while
-    an earlier workbook stays."""
+    """Makes the workbook w.xlsx with the room for its temporary files that
+    the tool asks: the amount its refusal in a smaller room names, while an
+    earlier workbook stays."""
     with open(os.path.join(folder, "w.xlsx"), "wb") as f:
         f.write(b"earlier workbook")
     refusal = run(["-A", "-f", "xlsx", "-o", "w.xlsx"], folder, room=4, status=1)
@@ -113,7 +113,9 @@ def make_in_bound_room(folder):
     with open(os.path.join(folder, "w.xlsx"), "rb") as f:
         assert f.read() == b"earlier workbook"
     kibibytes = -(-(int(needed[1]) * 10 + int(needed[2])) * 1024 // 10)
-    run(["-A", "-f", "xlsx", "-o", "w.xlsx", "--diagnostics", "d.csv"], folder, room=kibibytes)
+    # A mebibyte more for ThreadSanitizer's runtime, which keeps a file of
+    # half a mebibyte in TMPDIR.
+    run(["-A", "-f", "xlsx", "-o", "w.xlsx", "--diagnostics", "d.csv"], folder, room=kibibytes + 1024)
 
 
 def check(parcels, points, label, bound_room=False):
