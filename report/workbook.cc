@@ -63,11 +63,16 @@ class MemoryFile {
 // left one.
 [[noreturn]] void Failed(int err) { throw InOutError::FromErrno(err != 0 ? err : EIO); }
 
+// The part of a text that a cell holds.
+std::string_view InCell(std::string_view text) { return text.substr(0, kLongestCellText); }
+
+// The rows of the sheet "Do poprawy" below its header: as many of rows as
+// a sheet holds.
+size_t FixRowsShown(const std::vector<DiagnosticRow>& rows) { return std::min<size_t>(rows.size(), kMostRows - 1); }
+
 // Text of the files (code page 1250) as a cell's text, cut to what a cell
 // holds.
-std::string CellText(std::string_view cp1250) {
-  return Cp1250ToUtf8(cp1250.substr(0, std::min(cp1250.size(), kLongestCellText)));
-}
+std::string CellText(std::string_view cp1250) { return Cp1250ToUtf8(InCell(cp1250)); }
 
 size_t Characters(const std::string& utf8) {
   return static_cast<size_t>(std::count_if(utf8.begin(), utf8.end(),
@@ -213,7 +218,7 @@ size_t WriteFixSheet(lxw_workbook* workbook, const Formats& formats, const Workb
     xlsx.worksheet_write_string(sheet, 0, column, headers[column], formats.header);
     widths.Fit(column, Characters(headers[column]) + 2);  // room for the filter's button
   }
-  const size_t shown = std::min<size_t>(rows.size(), kMostRows - 1);
+  const size_t shown = FixRowsShown(rows);
   for (size_t i = 0; i < shown; ++i) {
     const DiagnosticRow& diagnostic = rows[i];
     const lxw_row_t row = static_cast<lxw_row_t>(i + 1);
@@ -255,7 +260,7 @@ constexpr uint64_t kFixedParts = 1 << 20;     // styles, theme, relations, prope
 // entities.
 uint64_t XmlBytes(std::string_view cp1250) {
   uint64_t bytes = 0;
-  for (const unsigned char c : cp1250.substr(0, std::min(cp1250.size(), kLongestCellText))) {
+  for (const unsigned char c : InCell(cp1250)) {
     bytes += c < 0x20 ? 7 : c >= 0x80 ? 3 : c == '&' ? 5 : (c == '<' || c == '>') ? 4 : 1;
   }
   return bytes;
@@ -286,7 +291,7 @@ uint64_t TemporaryBytesBound(const WorkbookContent& content, const std::vector<D
     sheets += (districts + 3) * (kRowMarkup + (codes + 2) * kCellMarkup) + district_text + code_text;
     sheets += kChartMarkup + XmlBytes(entry.name) + codes * kCellMarkup + code_text;
   }
-  const size_t shown = std::min<size_t>(rows.size(), kMostRows - 1);
+  const size_t shown = FixRowsShown(rows);
   sheets += (shown + 1) * (kRowMarkup + 6 * kCellMarkup);
   for (size_t i = 0; i < shown; ++i) {
     const DiagnosticRow& row = rows[i];
