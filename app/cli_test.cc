@@ -475,6 +475,40 @@ TEST_F(CliTest, CsvHoldsTheTextTables) {
   EXPECT_EQ(Run(With({"-A", "-f", "xml"})).status, kExitUsage);
 }
 
+// One point bounds a parcel in each of 47,000 districts and is named by
+// each of 47,000 records: every district counts 47,000, and the total,
+// 2,209,000,000, lies past 2^31 - 1 yet is whole in the text report and in
+// the table.
+TEST_F(CliTest, TotalsPastThirtyTwoBits) {
+  constexpr int kMany = 47'000;
+  std::string parcels;
+  for (int district = 1; district <= kMany; ++district) {
+    parcels += std::to_string(district) + "-1\r\nx\r\n1\r\nP 0 0\r\nx\r\n";
+  }
+  std::string points = "NR,,1,\r\nZNAK,,5,\r\n**\r\nZNAK,1,kamien,\r\n****\r\n";
+  for (int record = 0; record < kMany; ++record) points += "P,1\r\n";
+  testing::WriteWholeFile(dir.File("Dzialki.edz"), parcels);
+  testing::WriteWholeFile(dir.File("Punkty.acs"), points);
+
+  const Outcome text_run = Run(With({"-A"}));
+  ASSERT_EQ(text_run.status, 0) << text_run.err;
+  const std::string text = testing::ReadWholeFile(dir.File("out.txt"));
+  const std::vector<std::string> lines = CrLfLines(text);
+  ASSERT_EQ(lines.size(), 10u + kMany);
+  EXPECT_EQ(lines.back(), "| gmina |         0 |2209000000 |2209000000 |");
+  for (size_t row = 8; row < 8 + kMany; ++row) {
+    ASSERT_EQ(lines[row].substr(9), "         0 |     47000 |     47000 |") << lines[row];
+  }
+
+  const Outcome csv_run = Run(With({"-A", "-f", "csv", "-e", "cp1250"}));
+  ASSERT_EQ(csv_run.status, 0) << csv_run.err;
+  const std::vector<std::string> table = CrLfLines(testing::ReadWholeFile(dir.File("out.txt")));
+  EXPECT_EQ(table, RowsOfTheTextTables(text));
+  int64_t total = 0;
+  for (size_t row = 1; row < table.size(); ++row) total += std::stoll(table[row].substr(table[row].rfind(';') + 1));
+  EXPECT_EQ(total, 2'209'000'000);
+}
+
 // On a terminal the progress shows on one line, cleared before the closing
 // line, once the run has lasted as long as the display waits; --quiet
 // silences both; elsewhere there is no progress.

@@ -10,11 +10,6 @@ namespace zestawnica {
 
 namespace {
 
-// Sums wrap around like the 32-bit counters they add up.
-int32_t Add(int32_t a, int32_t b) {
-  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
-
 // The lines of the records that could not be counted.
 void WriteDiagnostics(const Catalogue& catalogue, const TallyResult& result, ReportFile& report) {
   for (const DiagnosticLine& line : result.diagnostics) {
@@ -53,14 +48,17 @@ void WriteBlock(const AttributeEntry& entry, const DistrictIndex& districts, con
   std::replace(separator.begin(), separator.end(), '|', '+');
   report.WriteLine({separator});
 
-  std::vector<int32_t> column_sums(codes.size(), 0);
+  // Sums of 64 bits never wrap: a total passes 2^31 - 1 with 50,000
+  // districts of one point over 50,000 records, while each of its units
+  // is a step of the tally, and 2^63 steps would take centuries.
+  std::vector<int64_t> column_sums(codes.size(), 0);
   districts.ForEachInOrder([&](std::string_view key, int32_t district) {
     std::string row = TextCell(key);
-    int32_t row_sum = 0;
+    int64_t row_sum = 0;
     for (size_t column = 0; column < codes.size(); ++column) {
-      const int32_t count = result.Count(ticked, codes[column].second, district);
-      row_sum = Add(row_sum, count);
-      column_sums[column] = Add(column_sums[column], count);
+      const int64_t count = result.Count(ticked, codes[column].second, district);
+      row_sum += count;
+      column_sums[column] += count;
       row += NumberCell(count);
     }
     row += NumberCell(row_sum);
@@ -71,9 +69,9 @@ void WriteBlock(const AttributeEntry& entry, const DistrictIndex& districts, con
   report.WriteLine({separator});
 
   std::string total = TextCell("gmina");
-  int32_t grand_total = 0;
-  for (const int32_t sum : column_sums) {
-    grand_total = Add(grand_total, sum);
+  int64_t grand_total = 0;
+  for (const int64_t sum : column_sums) {
+    grand_total += sum;
     total += NumberCell(sum);
   }
   total += NumberCell(grand_total);
@@ -92,7 +90,7 @@ std::string TextCell(std::string_view text) {
   return "| " + PadLeft(text, 5, ' ') + " |";
 }
 
-std::string NumberCell(int32_t value) {
+std::string NumberCell(int64_t value) {
   return PadLeft(std::to_string(value), 10, ' ') + " |";
 }
 

@@ -24,8 +24,9 @@ std::string ReportPathIn(const std::string& directory);
 // "| " and text right-aligned in 5 bytes, then " |"; never cut.
 std::string TextCell(std::string_view text);
 
-// value in decimal right-aligned in 10 bytes, then " |"; never cut.
-std::string NumberCell(int32_t value);
+// value in decimal right-aligned in 10 bytes, then " |"; never cut: a
+// value of more than 10 digits widens its own cell only.
+std::string NumberCell(int64_t value);
 
 // text padded on the left with blanks to 10 bytes, then " |".
 std::string HeaderCell(std::string_view text);

@@ -74,6 +74,16 @@ TEST_F(CsvReportTest, TrailingBlanksOfKeysStay) {
             "Z;7;4;a;1\r\nZ;7;4 ;b;3\r\nZ;7 ;4;a;2\r\nZ;7 ;4 ;b;4\r\n");
 }
 
+// A district's count past 2^31 - 1 (a points file past 4 GiB) is written
+// whole.
+TEST_F(CsvReportTest, CountsPastThirtyTwoBitsComeOutWhole) {
+  districts.Add("   7", 0);
+  testing::AddTickedEntry(catalogue, result, "Z", {{"         1", "a"}, {"         2", "b"}},
+                          {2'147'483'648, 9'000'000'000});
+  EXPECT_EQ(Write(ReportEncoding::kCp1250, false),
+            "atrybut;obr\xEA" "b;kod;opis;liczba\r\nZ;7;1;a;2147483648\r\nZ;7;2;b;9000000000\r\n");
+}
+
 TEST_F(CsvReportTest, NothingTickedIsTheHeaderAlone) {
   EXPECT_EQ(Write(ReportEncoding::kUtf8, true), "\xEF\xBB\xBF" "atrybut;obręb;kod;opis;liczba\r\n");
 }

@@ -12,13 +12,30 @@ TEST(ReportCellsTest, WidthsAndNeverCutting) {
   EXPECT_EQ(TextCell("gmina"), "| gmina |");
   EXPECT_EQ(TextCell("123456"), "| 123456 |");
   EXPECT_EQ(TextCell(""), "|       |");
-  EXPECT_EQ(NumberCell(0), "         0 |");
-  EXPECT_EQ(NumberCell(-17), "       -17 |");
-  EXPECT_EQ(NumberCell(INT32_MIN), "-2147483648 |");
   EXPECT_EQ(HeaderCell("razem"), "     razem |");
   EXPECT_EQ(HeaderCell("12345678901"), "12345678901 |");
   EXPECT_EQ(ReportPathIn("/opt/z"), "/opt/z/wkz_zestawnica.txt");
   EXPECT_EQ(ReportPathIn("/"), "/wkz_zestawnica.txt");
+}
+
+// A number keeps today's field of 10 bytes while it fits there, and only
+// a longer one widens its cell, by its own length.
+TEST(ReportCellsTest, NumberCellsWidenOnlyForLongerNumbers) {
+  const struct {
+    int64_t value;
+    const char* cell;
+  } cases[] = {
+      {0, "         0 |"},
+      {-17, "       -17 |"},
+      {INT32_MAX, "2147483647 |"},
+      {2'209'000'000, "2209000000 |"},
+      {9'999'999'999, "9999999999 |"},
+      {-999'999'999, "-999999999 |"},
+      {INT32_MIN, "-2147483648 |"},
+      {10'000'000'000, "10000000000 |"},
+      {INT64_MAX, "9223372036854775807 |"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(NumberCell(c.value), c.cell) << c.value;
 }
 
 // Builds a catalogue, a district index and a tally result by hand and
@@ -27,10 +44,10 @@ class ReportTest : public ::testing::Test {
  protected:
   // Adds a ticked entry whose codes, described "d" and the code, have the
   // given counts per district.
-  void AddTicked(const std::string& name, const std::vector<std::pair<std::string, std::vector<int32_t>>>& codes,
+  void AddTicked(const std::string& name, const std::vector<std::pair<std::string, std::vector<int64_t>>>& codes,
                  bool with_dictionary = true) {
     std::vector<std::pair<std::string, std::string>> described;
-    std::vector<int32_t> counts;
+    std::vector<int64_t> counts;
     for (const auto& [key, per_district] : codes) {
       described.emplace_back(key, "d" + key);
       counts.insert(counts.end(), per_district.begin(), per_district.end());
@@ -84,6 +101,22 @@ TEST_F(ReportTest, WideKeysWidenTheirOwnCells) {
             "| 123456 |         3 |         1 |         4 |\r\n"
             "+=======+===========+=+=============+===========+\r\n"
             "| gmina |         7 |         3 |        10 |\r\n");
+}
+
+// Counts and sums past 2^31 - 1 come out whole, never wrapped; a number
+// wider than its field shifts the cells behind it in its own row only.
+TEST_F(ReportTest, CountsAndSumsPastThirtyTwoBits) {
+  districts.Add("   1", 0);
+  districts.Add("   2", 1);
+  AddTicked("Z", {{"         0", {0, 3'000'000'000}}, {"         1", {INT32_MAX, 9'000'000'000}}});
+  EXPECT_EQ(Write(),
+            "\r\nZ\r\n         0,d         0\r\n         1,d         1\r\n\r\n\r\n"
+            "| obreb |         0 |         1 |     razem |\r\n"
+            "+-------+-----------+-----------+-----------+\r\n"
+            "|     1 |         0 |2147483647 |2147483647 |\r\n"
+            "|     2 |3000000000 |9000000000 |12000000000 |\r\n"
+            "+=======+===========+===========+===========+\r\n"
+            "| gmina |3000000000 |11147483647 |14147483647 |\r\n");
 }
 
 // The records that could not be counted come first, in the result's order:

@@ -79,12 +79,6 @@ size_t Characters(const std::string& utf8) {
                                            [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
-// Sums wrap around like the 32-bit counters they add up, as in the text
-// report.
-int32_t Add(int32_t a, int32_t b) {
-  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
-
 // The widths of a sheet's columns, grown to the texts put in them.
 class ColumnWidths {
  public:
@@ -156,16 +150,16 @@ void WriteAttributeSheet(lxw_workbook* workbook, const Formats& formats, const s
   xlsx.worksheet_write_blank(sheet, 1, total_column, formats.header);
 
   lxw_row_t row = 2;
-  std::vector<int32_t> column_sums(codes.size(), 0);
+  std::vector<int64_t> column_sums(codes.size(), 0);
   content.districts.ForEachInOrder([&](std::string_view key, int32_t district) {
     const std::string name = CellText(Unpadded(key));
     xlsx.worksheet_write_string(sheet, row, 0, name.c_str(), formats.cell);
     widths.Fit(0, name);
-    int32_t row_sum = 0;
+    int64_t row_sum = 0;
     for (size_t i = 0; i < codes.size(); ++i) {
-      const int32_t count = content.result.Count(ticked, codes[i].number, district);
-      row_sum = Add(row_sum, count);
-      column_sums[i] = Add(column_sums[i], count);
+      const int64_t count = content.result.Count(ticked, codes[i].number, district);
+      row_sum += count;
+      column_sums[i] += count;
       xlsx.worksheet_write_number(sheet, row, static_cast<lxw_col_t>(i + 1), count, formats.cell);
     }
     xlsx.worksheet_write_number(sheet, row, total_column, row_sum, formats.cell);
@@ -173,9 +167,9 @@ void WriteAttributeSheet(lxw_workbook* workbook, const Formats& formats, const s
   });
   const lxw_row_t total_row = row;
   xlsx.worksheet_write_string(sheet, total_row, 0, "gmina", formats.total);
-  int32_t grand_total = 0;
+  int64_t grand_total = 0;
   for (size_t i = 0; i < codes.size(); ++i) {
-    grand_total = Add(grand_total, column_sums[i]);
+    grand_total += column_sums[i];
     const lxw_col_t column = static_cast<lxw_col_t>(i + 1);
     xlsx.worksheet_write_number(sheet, total_row, column, column_sums[i], formats.total);
     widths.Fit(column, std::to_string(column_sums[i]).size());

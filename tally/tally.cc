@@ -190,7 +190,7 @@ TallyResult EmptyResult(const RecordReader& reader, int32_t district_count) {
   for (size_t i = 0; i < reader.ticked(); ++i) {
     const CodeDictionary* dictionary = reader.entry(i)->dictionary.get();
     const size_t codes = dictionary == nullptr ? 0 : static_cast<size_t>(dictionary->Count());
-    result.attributes.push_back(AttributeCounts{reader.position(i), std::vector<int32_t>(codes * district_count, 0)});
+    result.attributes.push_back(AttributeCounts{reader.position(i), std::vector<int64_t>(codes * district_count, 0)});
   }
   return result;
 }
@@ -199,8 +199,8 @@ TallyResult EmptyResult(const RecordReader& reader, int32_t district_count) {
 // result, to result's, and its diagnostic lines behind result's.
 void AddBehind(TallyResult& result, const TallyResult& later) {
   for (size_t i = 0; i < result.attributes.size(); ++i) {
-    std::vector<int32_t>& counts = result.attributes[i].counts;
-    const std::vector<int32_t>& more = later.attributes[i].counts;
+    std::vector<int64_t>& counts = result.attributes[i].counts;
+    const std::vector<int64_t>& more = later.attributes[i].counts;
     for (size_t at = 0; at < counts.size(); ++at) counts[at] += more[at];
   }
   result.diagnostics.insert(result.diagnostics.end(), later.diagnostics.begin(), later.diagnostics.end());
@@ -214,7 +214,7 @@ void AddBehind(TallyResult& result, const TallyResult& later) {
 LineWalker TallyRange(LineWalker lines, size_t end, const Parcels& parcels, RecordReader& reader,
                       TallyResult& result, Progress& progress) {
   std::vector<int32_t> codes(reader.ticked());
-  std::vector<int32_t*> counts;  // of each ticked entry
+  std::vector<int64_t*> counts;  // of each ticked entry
   for (AttributeCounts& attribute : result.attributes) counts.push_back(attribute.counts.data());
   const size_t district_count = static_cast<size_t>(result.district_count);
   while (lines.offset() < end && !lines.AtEnd()) {
@@ -234,7 +234,7 @@ LineWalker TallyRange(LineWalker lines, size_t end, const Parcels& parcels, Reco
             codes[i] == kNoField ? DiagnosticLine::Fault::kMissingField : DiagnosticLine::Fault::kNotACode});
         continue;
       }
-      int32_t* row = counts[i] + static_cast<size_t>(codes[i]) * district_count;
+      int64_t* row = counts[i] + static_cast<size_t>(codes[i]) * district_count;
       for (const int32_t district : *districts) ++row[district];
     }
   }

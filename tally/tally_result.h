@@ -15,8 +15,9 @@ struct AttributeCounts {
   int32_t attribute = 0;  // its position in the catalogue
   // counts[code * district_count + district]: the records in district
   // whose value names code, by its number in the attribute's dictionary.
-  // Empty for an attribute without a dictionary.
-  std::vector<int32_t> counts;
+  // Empty for an attribute without a dictionary. 64 bits wide: a points
+  // file past 4 GiB may hold more than 2^31 - 1 records of one district.
+  std::vector<int64_t> counts;
 };
 
 // A record that the report lists: one that lies in no parcel, or one whose
@@ -44,7 +45,7 @@ struct TallyResult {
 
   // The count of code (its number in the dictionary) of ticked attribute
   // (its place in attributes) in district.
-  int32_t Count(size_t ticked, int32_t code, int32_t district) const {
+  int64_t Count(size_t ticked, int32_t code, int32_t district) const {
     return attributes[ticked].counts[static_cast<size_t>(code) * district_count + district];
   }
 

@@ -49,10 +49,11 @@ class TallyTest : public ::testing::TestWithParam<size_t> {
 
   // The counts of code in the dictionary of the entry at position, one per
   // district; none for an entry that is not ticked, -1 for no such code.
-  DistrictList Counts(int32_t position, const std::string& code) {
+  using Counted = std::vector<int64_t>;
+  Counted Counts(int32_t position, const std::string& code) {
     const int32_t number = catalogue.entry(position).dictionary->Number(code);
-    if (number < 0) return DistrictList{-1};
-    DistrictList counts;
+    if (number < 0) return Counted{-1};
+    Counted counts;
     for (size_t ticked = 0; ticked < result.attributes.size(); ++ticked) {
       if (result.attributes[ticked].attribute != position) continue;
       for (int32_t district = 0; district < result.district_count; ++district) {
@@ -90,11 +91,11 @@ TEST_P(TallyTest, CountsPerDistrictAndCode) {
     return lines;
   }(), {1, 2});
   EXPECT_EQ(report, "");
-  EXPECT_EQ(Counts(1, "         1"), (DistrictList{3, 2}));  // B counts in both districts
-  EXPECT_EQ(Counts(1, "         2"), (DistrictList{1, 1}));  // quotes removed before splitting
-  EXPECT_EQ(Counts(1, "         a"), (DistrictList{1, 0}));  // letter case ignored
-  EXPECT_EQ(Counts(1, "         0"), (DistrictList{1, 1}));  // code 0 is always there
-  EXPECT_EQ(Counts(2, "         7"), (DistrictList{6, 4}));
+  EXPECT_EQ(Counts(1, "         1"), (Counted{3, 2}));  // B counts in both districts
+  EXPECT_EQ(Counts(1, "         2"), (Counted{1, 1}));  // quotes removed before splitting
+  EXPECT_EQ(Counts(1, "         a"), (Counted{1, 0}));  // letter case ignored
+  EXPECT_EQ(Counts(1, "         0"), (Counted{1, 1}));  // code 0 is always there
+  EXPECT_EQ(Counts(2, "         7"), (Counted{6, 4}));
 }
 
 TEST_P(TallyTest, DiagnosticLinesInRecordOrder) {
@@ -122,8 +123,8 @@ TEST_P(TallyTest, DiagnosticLinesInRecordOrder) {
             "C,\"9\" b\xB3" "edna warto\x9C\xE6 KOD\r\n"
             "A,12345678901,7 b\xB3" "edna warto\x9C\xE6 ZNAK\r\n"
             "C,5,7 b\xB3" "edna warto\x9C\xE6 ZNAK\r\n");
-  EXPECT_EQ(Counts(1, "         1"), (DistrictList{1, 1}));
-  EXPECT_EQ(Counts(2, "         7"), (DistrictList{3, 3}));
+  EXPECT_EQ(Counts(1, "         1"), (Counted{1, 1}));
+  EXPECT_EQ(Counts(2, "         7"), (Counted{3, 3}));
 }
 
 TEST_P(TallyTest, LastFieldTakesTheRestAndUntickedIsNotCounted) {
@@ -140,8 +141,8 @@ TEST_P(TallyTest, AnEarlyFieldIsReadAsFromTheWholeSplit) {
   for (const char* record : {"A,1,7,free, text,more", "B,a", "C"}) lines.push_back(record);
   Tally(kTwoDistricts, lines, {1});
   EXPECT_EQ(report, "C b\xB3" "edna warto\x9C\xE6 ZNAK\r\n");
-  EXPECT_EQ(Counts(1, "         1"), (DistrictList{1, 0}));
-  EXPECT_EQ(Counts(1, "         a"), (DistrictList{1, 1}));
+  EXPECT_EQ(Counts(1, "         1"), (Counted{1, 0}));
+  EXPECT_EQ(Counts(1, "         a"), (Counted{1, 1}));
 }
 
 TEST_P(TallyTest, NothingTickedListsTheRecordsInNoParcel) {
@@ -166,7 +167,7 @@ TEST_P(TallyTest, NoDistrictsOrNoRecords) {
 
   Tally(kTwoDistricts, {"NR,,1", "ZNAK,,5", "**", "ZNAK,1,a", "A,1"}, {1});  // no "****"
   EXPECT_EQ(report, "");
-  EXPECT_EQ(Counts(1, "         1"), (DistrictList{0, 0}));
+  EXPECT_EQ(Counts(1, "         1"), (Counted{0, 0}));
 }
 
 // Keys only the collator settles: point numbers and codes with Polish
@@ -177,8 +178,8 @@ TEST_P(TallyTest, PolishLettersInPointsAndCodes) {
          "\xB9" "1,\x8F", "\x9C" "W,\xA3", "\xA5" "1,\xBF", "\xA5" "2,\x9F"},
         {1});
   EXPECT_EQ(report, "\xA5" "1,\xBF b\xB3" "edna warto\x9C\xE6 ZNAK\r\n" "\xA5" "2,\x9F\r\n");
-  EXPECT_EQ(Counts(1, "         \x9F"), (DistrictList{1}));
-  EXPECT_EQ(Counts(1, "         \xB3"), (DistrictList{1}));
+  EXPECT_EQ(Counts(1, "         \x9F"), (Counted{1}));
+  EXPECT_EQ(Counts(1, "         \xB3"), (Counted{1}));
 }
 
 // Usual records are read by a shorter way than the others: random records
@@ -217,7 +218,7 @@ TEST_P(TallyTest, UsualRecordsReadAsAnyOther) {
       }
       for (const AttributeCounts& attribute : result.attributes) {
         text += std::to_string(attribute.attribute) + ":";
-        for (const int32_t count : attribute.counts) text += " " + std::to_string(count);
+        for (const int64_t count : attribute.counts) text += " " + std::to_string(count);
         text += "\n";
       }
       return text;
@@ -249,7 +250,7 @@ TEST_P(TallyTest, ANulEndsTheRecordsWhereverItLies) {
     Tally(kTwoDistricts, points_bytes, {1, 2});
     std::string text = report;
     for (const char* code : {"         0", "         1", "         2"}) {
-      for (const int32_t count : Counts(1, code)) text += " " + std::to_string(count);
+      for (const int64_t count : Counts(1, code)) text += " " + std::to_string(count);
     }
     return text;
   };

@@ -54,7 +54,7 @@ int64_t CountLines(const LoadedText& text) {
 
 void AddTickedEntry(Catalogue& catalogue, TallyResult& result, const std::string& name,
                     const std::vector<std::pair<std::string, std::string>>& codes,
-                    std::vector<int32_t> counts, bool with_dictionary) {
+                    std::vector<int64_t> counts, bool with_dictionary) {
   const int32_t position = catalogue.Append(name);
   AttributeEntry& entry = catalogue.entry(position);
   entry.enabled = entry.ticked = true;

@@ -43,7 +43,7 @@ std::string Fixture(const std::string& relative);
 // given, and counts by code in that order, then by district.
 void AddTickedEntry(Catalogue& catalogue, TallyResult& result, const std::string& name,
                     const std::vector<std::pair<std::string, std::string>>& codes,
-                    std::vector<int32_t> counts, bool with_dictionary = true);
+                    std::vector<int64_t> counts, bool with_dictionary = true);
 
 // The number of lines of text, as the walker reads them.
 int64_t CountLines(const LoadedText& text);

@@ -4,7 +4,8 @@ against the text report of the same files: every count, the sheets, the
 charts, and every row of "Do poprawy" (and of the --diagnostics list)
 against the report's diagnostic lines and their lines in the points file.
 The files run with LF, CR and CR LF line ends, and a points file of over a
-megabyte is counted by two threads, with records to fix in both halves.
+megabyte is counted by two threads, with records to fix in both halves. A
+total past 2^31 - 1 comes out whole.
 
     workbook_reader_test.py ZESTAWNICA_CLI SOURCE_DIR
 """
@@ -118,7 +119,7 @@ def make_in_bound_room(folder):
     run(["-A", "-f", "xlsx", "-o", "w.xlsx", "--diagnostics", "d.csv"], folder, room=kibibytes + 1024)
 
 
-def check(parcels, points, label, bound_room=False):
+def check(parcels, points, label, bound_room=False, grand_total=None):
     with tempfile.TemporaryDirectory() as folder:
         for name, data in (("Dzialki.edz", parcels), ("Punkty.acs", points)):
             with open(os.path.join(folder, name), "wb") as f:
@@ -151,6 +152,7 @@ def check(parcels, points, label, bound_room=False):
             assert [str(row[0])] + row[1:] == [district] + counts, (label, name, row)
         assert cells[2 + len(rows)][0] == "gmina"
         assert cells[2 + len(rows)][1:] == total, (label, name)
+        assert grand_total is None or total[-1] == grand_total, (label, name, total)
         assert all(isinstance(v, int) for row in cells[2 : 3 + len(rows)] for v in row[1:]), (label, name)
         assert sheet.freeze_panes == "B3", (label, name)
         assert len(sheet._charts) == 1, (label, name)
@@ -204,6 +206,14 @@ def large_points():
     return parcels, points
 
 
+def totals_past_32_bits():
+    """One point in a parcel of each of 47,000 districts, named by 47,000
+    records: a total of 2,209,000,000, past 2^31 - 1."""
+    parcels = "".join("%d-1\nx\n1\nP 0 0\nx\n" % district for district in range(1, 47001))
+    points = "NR,,1,\nZNAK,,5,\n**\nZNAK,1,kamień,\n****\n" + "P,1\n" * 47000
+    return parcels, points
+
+
 ONE_PARCEL = "1-1\nx\n1\nP1 0 0\nx\n"
 
 
@@ -237,6 +247,7 @@ def main():
         for end in ("\n", "\r", "\r\n"):
             found = check(with_line_ends(parcels, end), with_line_ends(points, end), "%s %r" % (label, end))
             assert found > 0, label
+    check(*totals_past_32_bits(), "totals past 32 bits", grand_total=2209000000)
     # A workbook made with just the room for temporary files that the tool
     # asks comes out whole.
     if os.geteuid() == 0 and subprocess.run(["unshare", "--mount", "true"]).returncode == 0:
