@@ -374,10 +374,16 @@ void ReportFile::Flush() {
 }
 
 void ReportFile::Emit(std::string_view text) {
-  if (to_terminal_) {
+  if (!to_terminal_) {
+    WriteAll(text);
+  } else if (encoding_ == ReportEncoding::kUtf8) {
     WriteAll(TerminalSafeLines(text));
   } else {
-    WriteAll(text);
+    // Escaped as characters, the text keeps its code page for a terminal
+    // that reads it: the escapes are ASCII, every other character was the
+    // code page's.
+    const std::string safe = TerminalSafeLines(Cp1250ToUtf8(text));
+    WriteAll(Utf8ToCp1250(safe).value_or(safe));
   }
 }
 

@@ -2,8 +2,8 @@
 // is written into a temporary file beside it and put in place of it only
 // once complete, so a failed run never destroys or half-writes an earlier
 // report; a report that is a character device, a FIFO or a socket is
-// written in place, and on a terminal its text is shown safely
-// (text/terminal_safe.h). The report goes only where the system lets a plain
+// written in place, and on a terminal its text is shown safely, in the
+// report's encoding (text/terminal_safe.h). The report goes only where the system lets a plain
 // open of its name go: its protections of shared folders and its
 // permissions apply as to any program.
 #ifndef ZESTAWNICA_REPORT_REPORT_FILE_H_
@@ -110,7 +110,8 @@ class ReportFile {
  private:
   // Writes out and empties the buffer.
   void Flush();
-  // Writes text, made safe first when the file is a terminal.
+  // Writes text, in the report's encoding, made safe first when the file
+  // is a terminal.
   void Emit(std::string_view text);
   // Writes bytes to the file. Throws InOutError when writing fails.
   void WriteAll(std::string_view bytes);

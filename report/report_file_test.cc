@@ -194,7 +194,7 @@ TEST(ReportFileTest, SameFileByAnyNameOrDescriptor) {
 }
 
 // On a terminal the report's text shows as messages show it, line ends
-// kept; a pipe gets the bytes as they are.
+// kept, in either encoding; a pipe gets the bytes as they are.
 TEST(ReportFileTest, ATerminalGetsTheTextMadeSafe) {
   const std::string line = "Z\x1B]0;T\x07|\xB3\xB9ka";
   int terminal;
@@ -207,14 +207,17 @@ TEST(ReportFileTest, ATerminalGetsTheTextMadeSafe) {
   const struct {
     int write_end;
     int read_end;
+    ReportEncoding encoding;
     std::string received;
   } cases[] = {
-      {program_side, terminal, "Z\\e]0;T\\007|łąka\r\nnext\r\n"},
-      {pipe_ends[1], pipe_ends[0], "Z\x1B]0;T\x07|łąka\r\nnext\r\n"},
+      {program_side, terminal, ReportEncoding::kUtf8, "Z\\e]0;T\\007|łąka\r\nnext\r\n"},
+      {program_side, terminal, ReportEncoding::kCp1250, "Z\\e]0;T\\007|\xB3\xB9ka\r\nnext\r\n"},
+      {pipe_ends[1], pipe_ends[0], ReportEncoding::kUtf8, "Z\x1B]0;T\x07|łąka\r\nnext\r\n"},
+      {pipe_ends[1], pipe_ends[0], ReportEncoding::kCp1250, "Z\x1B]0;T\x07|\xB3\xB9ka\r\nnext\r\n"},
   };
   for (const auto& c : cases) {
     ReportFile report;
-    report.set_encoding(ReportEncoding::kUtf8);
+    report.set_encoding(c.encoding);
     report.OpenDescriptor(c.write_end);
     report.WriteLine({line});
     report.WriteLine({"next"});
