@@ -54,8 +54,10 @@ constexpr const char* kHelp =
     "                         \"-\" wypisuje wynik na standardowe wyjście;\n"
     "                         plik zastępuje dopiero gotowym wynikiem;\n"
     "                         urządzenie znakowe, kolejkę FIFO i gniazdo\n"
-    "                         zapisuje wprost, a dysku (urządzenia blokowego)\n"
-    "                         nie zapisuje\n"
+    "                         zapisuje wprost (na terminalu ze znakami\n"
+    "                         sterującymi pokazanymi jako \\e, \\n...), a dysku\n"
+    "                         (urządzenia blokowego) nie zapisuje, także\n"
+    "                         jako \"-\"\n"
     "  -f, --format=FORMAT    text (domyślnie): zestawienie w tabelach tekstowych;\n"
     "                         csv: jedna tabela dla arkuszy kalkulacyjnych,\n"
     "                         pola rozdzielone \";\", nagłówek\n"
@@ -67,7 +69,8 @@ constexpr const char* kHelp =
     "      --diagnostics=PLIK zapisuje też listę rekordów do poprawy: CSV\n"
     "                         w UTF-8 ze znacznikiem BOM, nagłówek\n"
     "                         linia;punkt;atrybut;wartość;powód;rekord; linia\n"
-    "                         to numer linii rekordu w pliku punktów\n"
+    "                         to numer linii rekordu w pliku punktów; plik\n"
+    "                         inny niż wynik, zapisany tak jak wynik\n"
     "  -e, --encoding=KODOWANIE\n"
     "                         kodowanie wyniku: cp1250 albo utf-8; domyślnie\n"
     "                         cp1250 (bajty formatu zestawienia), a utf-8,\n"
@@ -84,7 +87,7 @@ constexpr const char* kHelp =
     "Kod wyjścia:\n"
     "  0  sukces\n"
     "  1  pliku nie da się wczytać albo obliczenie się nie powiodło\n"
-    "     (wcześniejszy wynik zostaje bez zmian)\n"
+    "     (wcześniejszy wynik i lista rekordów do poprawy zostają bez zmian)\n"
     "  2  błędne wywołanie\n"
     "\n"
     "Przykłady:\n"
@@ -236,6 +239,18 @@ UsageError RefusedOption(const std::string& word, int letter) {
   return UsageError(std::string("nieznana opcja -") + static_cast<char>(letter) + ".");
 }
 
+// How messages name standard output.
+constexpr const char* kStandardOutput = "standardowe wyjście";
+
+// How messages name the output given as name ("-": standard output).
+std::string OutputName(const std::string& name) { return name == "-" ? kStandardOutput : name; }
+
+// The usage error for a report and a list that go to one file.
+UsageError SameOutputs(const Options& options) {
+  return UsageError("lista rekordów do poprawy (" + TerminalSafe(OutputName(options.diagnostics)) + ") i wynik (" +
+                    TerminalSafe(OutputName(options.output)) + ") nie mogą iść do tego samego pliku.");
+}
+
 // The format that --format names, letter case ignored.
 ReportFormat FormatNamed(const std::string& name) {
   if (::strcasecmp(name.c_str(), "text") == 0) return ReportFormat::kText;
@@ -331,9 +346,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
   if (options.format == ReportFormat::kXlsx && options.encoding) {
     throw UsageError("skoroszyt xlsx ma zawsze teksty w UTF-8: --encoding nie łączy się z --format xlsx.");
   }
-  if (!options.diagnostics.empty() && options.diagnostics == options.output) {
-    throw UsageError("lista rekordów do poprawy i wynik nie mogą iść do tego samego pliku.");
-  }
+  if (!options.diagnostics.empty() && options.diagnostics == options.output) throw SameOutputs(options);
   if (options.parcels == "-" && options.points == "-") {
     throw UsageError("tylko jeden z plików można czytać ze standardowego wejścia (\"-\").");
   }
@@ -414,9 +427,6 @@ std::string OutputErrorLine(const std::string& name, const InOutError& error) {
   return kMessagePrefix + TerminalSafe(name) + ": " + error.reason() + "\n";
 }
 
-// How messages name standard output.
-constexpr const char* kStandardOutput = "standardowe wyjście";
-
 // The exit status of a run that wrote its output to out: success once out
 // has taken all of it, a failure told on err when it could not.
 int Finished(std::ostream& out, std::ostream& err) {
@@ -476,14 +486,17 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         err << kMessagePrefix << "wierszy diagnostycznych raportu tekstowego (rekordy bez działki lub z "
             << "błędną wartością): " << result.diagnostic_lines << "\n";
       }
+    } catch (const SameOutputsError&) {
+      front_end.ClearProgress();
+      throw SameOutputs(options);
     } catch (const DiagnosticsListError& error) {
       front_end.ClearProgress();
-      err << OutputErrorLine(list_to_stdout ? kStandardOutput : options.diagnostics, error);
+      err << OutputErrorLine(OutputName(options.diagnostics), error);
       return kExitFailure;
     } catch (const InOutError& error) {
       // Only the report is written: the inputs were read whole before.
       front_end.ClearProgress();
-      err << OutputErrorLine(to_stdout ? kStandardOutput : options.output, error);
+      err << OutputErrorLine(OutputName(options.output), error);
       return kExitFailure;
     } catch (const Error& error) {
       front_end.ClearProgress();

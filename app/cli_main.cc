@@ -9,7 +9,8 @@
 int main(int argc, char** argv) {
   // A reader that closes the pipe early (`| head`) ends the tool quietly,
   // by the signal, as it ends coreutils, also where the signal was ignored
-  // by whoever started it.
+  // by whoever started it; the handler below removes the unfinished
+  // reports first.
   std::signal(SIGPIPE, SIG_DFL);
   // A file-size limit fails the write, which removes the unfinished report
   // and names the reason, rather than ending the tool on the spot.

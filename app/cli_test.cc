@@ -6,6 +6,8 @@
 #include <pty.h>
 #include <spawn.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -717,6 +719,13 @@ TEST_F(CliTest, OutsideTextIsSafeOnATerminal) {
             "zestawnica-cli: \"X\" nie jest atrybutem kodowanym. Można zaznaczyć:\n  Z\\e]0;PWNED\\007\\e[2J\n"
             "zestawnica-cli: opis opcji: zestawnica-cli --help\n");
 
+  // The report shows the name escaped on a terminal, and keeps it in a
+  // pipe.
+  const std::string on_terminal = RunOnTerminal(dir, {"-A", "-o", "-"});
+  EXPECT_NE(on_terminal.find("\r\nZ\\e]0;PWNED\\007\\e[2J\r\n"), std::string::npos) << on_terminal;
+  EXPECT_EQ(on_terminal.find('\x1B'), std::string::npos) << on_terminal;
+  EXPECT_NE(RunProgram(dir, "-A -o -").second.find("\r\nZ\x1B]0;PWNED\x07\x1B[2J\r\n"), std::string::npos);
+
   const std::string forged = "a\nzestawnica-cli: forged";
   EXPECT_EQ(Run({"-A", "--parcels", forged}).err,
             "zestawnica-cli: " + dir.File("a") + "\\nzestawnica-cli: forged: nie ma takiego pliku ani folderu\n");
@@ -734,49 +743,184 @@ TEST_F(CliTest, ClosedPipeEndsQuietly) {
   EXPECT_EQ(testing::ReadWholeFile(dir.File("err.txt")), "");
 }
 
-// The real program, interrupted with Ctrl-C while it writes a report,
-// leaves the earlier report as it was and nothing beside it.
+// The real program, ended by a signal while it writes its outputs, leaves
+// every earlier output as it was, no new name and nothing beside them.
 TEST_F(CliTest, InterruptedRunLeavesNothingBehind) {
   WriteUnplacedPoints(300000);
-  testing::WriteWholeFile(dir.File("out.txt"), "earlier");
-  // The program is stopped the moment its temporary file appears, so that
-  // the signal comes while the report is written; a run that was done
-  // before it could be stopped is tried again.
-  bool interrupted = false;
-  for (int attempt = 0; attempt < 5 && !interrupted; ++attempt) {
-    const int watch = ::inotify_init1(IN_CLOEXEC);
-    ASSERT_GE(watch, 0);
-    ASSERT_GE(::inotify_add_watch(watch, dir.path().c_str(), IN_CREATE), 0);
-    const pid_t pid = Spawn({"-A", "-q", "-o", "out.txt"});
-    ASSERT_GT(pid, 0);
-    std::string temp;
-    alignas(inotify_event) char events[4096];
-    while (temp.empty()) {
-      const ssize_t got = ::read(watch, events, sizeof events);
-      ASSERT_GT(got, 0);
-      for (ssize_t at = 0; at < got; at += static_cast<ssize_t>(sizeof(inotify_event) + reinterpret_cast<const inotify_event*>(events + at)->len)) {
-        const auto* event = reinterpret_cast<const inotify_event*>(events + at);
-        if (std::string_view(event->name).starts_with("out.txt.")) temp = event->name;
+  const struct {
+    std::vector<std::string> args;
+    std::string last_opened;  // the output whose temporary file is made last
+    int signal;
+  } cases[] = {
+      {{"-A", "-q", "-o", "out.txt"}, "out.txt.", SIGINT},
+      {{"-A", "-q", "-o", "out.txt", "--diagnostics=list.csv"}, "list.csv.", SIGTERM},
+      {{"-A", "-q", "-f", "csv", "-o", "out.txt", "--diagnostics=new.csv"}, "new.csv.", SIGHUP},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.last_opened);
+    testing::WriteWholeFile(dir.File("out.txt"), "earlier");
+    testing::WriteWholeFile(dir.File("list.csv"), "earlier list");
+    // The program is stopped the moment its last temporary file appears,
+    // so that the signal comes while the outputs are written; a run that
+    // was done before it could be stopped is tried again.
+    bool interrupted = false;
+    for (int attempt = 0; attempt < 5 && !interrupted; ++attempt) {
+      const int watch = ::inotify_init1(IN_CLOEXEC);
+      ASSERT_GE(watch, 0);
+      ASSERT_GE(::inotify_add_watch(watch, dir.path().c_str(), IN_CREATE), 0);
+      const pid_t pid = Spawn(c.args);
+      ASSERT_GT(pid, 0);
+      std::string temp;
+      alignas(inotify_event) char events[4096];
+      while (temp.empty()) {
+        const ssize_t got = ::read(watch, events, sizeof events);
+        ASSERT_GT(got, 0);
+        for (ssize_t at = 0; at < got; at += static_cast<ssize_t>(sizeof(inotify_event) + reinterpret_cast<const inotify_event*>(events + at)->len)) {
+          const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+          if (std::string_view(event->name).starts_with(c.last_opened)) temp = event->name;
+        }
       }
+      ::close(watch);
+      ::kill(pid, SIGSTOP);
+      interrupted = std::filesystem::exists(dir.File(temp));
+      ::kill(pid, interrupted ? c.signal : SIGKILL);
+      ::kill(pid, SIGCONT);
+      int status = 0;
+      ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+      if (!interrupted) {
+        testing::WriteWholeFile(dir.File("out.txt"), "earlier");
+        testing::WriteWholeFile(dir.File("list.csv"), "earlier list");
+        std::filesystem::remove(dir.File("new.csv"));
+        continue;
+      }
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << status;
     }
-    ::close(watch);
-    ::kill(pid, SIGSTOP);
-    interrupted = std::filesystem::exists(dir.File(temp));
-    ::kill(pid, interrupted ? SIGINT : SIGKILL);
-    ::kill(pid, SIGCONT);
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    if (!interrupted) {
-      testing::WriteWholeFile(dir.File("out.txt"), "earlier");
-      continue;
-    }
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
+    ASSERT_TRUE(interrupted) << "every run was done before it could be interrupted";
+    std::vector<std::string> left;
+    for (const auto& item : std::filesystem::directory_iterator(dir.path())) left.push_back(item.path().filename());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"Dzialki.edz", "Punkty.acs", "list.csv", "out.txt"}));
+    EXPECT_EQ(testing::ReadWholeFile(dir.File("out.txt")), "earlier");
+    EXPECT_EQ(testing::ReadWholeFile(dir.File("list.csv")), "earlier list");
   }
-  ASSERT_TRUE(interrupted) << "every run was done before it could be interrupted";
+}
+
+// A reader that stops early ends the program while it writes the list to
+// standard output: the report it had begun, on a new name, is gone.
+TEST_F(CliTest, ClosedPipeRemovesTheUnfinishedReport) {
+  WriteUnplacedPoints(200000);
+  EXPECT_EQ(RunShell(dir, "{ " ZESTAWNICA_CLI " -A -o new.txt --diagnostics=- 2>err.txt; echo $? >status.txt; } | "
+                          "head -c 3"),
+            std::make_pair(0, std::string("\xEF\xBB\xBF")));
+  EXPECT_EQ(testing::ReadWholeFile(dir.File("status.txt")), "141\n") << "ended by SIGPIPE";
   std::vector<std::string> left;
   for (const auto& item : std::filesystem::directory_iterator(dir.path())) left.push_back(item.path().filename());
   std::sort(left.begin(), left.end());
-  EXPECT_EQ(left, (std::vector<std::string>{"Dzialki.edz", "Punkty.acs", "out.txt"}));
+  EXPECT_EQ(left, (std::vector<std::string>{"Dzialki.edz", "Punkty.acs", "err.txt", "status.txt"}));
+}
+
+// One output that cannot be finished, short (failing as it is flushed at
+// the end) or long (failing while it is written), fails the run before any
+// output is put in place: every earlier output stays as it was, a new name
+// is not left, and nothing lies beside them.
+TEST_F(CliTest, AnOutputThatCannotBeFinishedLeavesEveryEarlierOutput) {
+  const struct {
+    int unplaced;  // records in no parcel, a line of the list each
+    std::string command;
+    std::string said;
+  } cases[] = {
+      {0, "-A -o out.txt --diagnostics=/dev/full", "/dev/full: brak miejsca na dysku"},
+      {20000, "-A -f csv -o out.txt --diagnostics=/dev/full", "/dev/full: brak miejsca na dysku"},
+      {20000, "-A -f csv -o out.txt --diagnostics=list.csv", "list.csv: plik byłby za duży"},
+      {0, "-A -o /dev/full --diagnostics=list.csv", "/dev/full: brak miejsca na dysku"},
+  };
+  for (const auto& c : cases) {
+    for (const bool earlier : {true, false}) {
+      SCOPED_TRACE(c.command + (earlier ? " over earlier outputs" : " on new names"));
+      SetUp();
+      if (c.unplaced > 0) WriteUnplacedPoints(c.unplaced);
+      std::filesystem::remove(dir.File("out.txt"));
+      std::filesystem::remove(dir.File("list.csv"));
+      if (earlier) {
+        testing::WriteWholeFile(dir.File("out.txt"), "earlier");
+        testing::WriteWholeFile(dir.File("list.csv"), "earlier list");
+      }
+      EXPECT_EQ(RunShell(dir, "ulimit -f 64 && " ZESTAWNICA_CLI " " + c.command + " 2>&1"),
+                std::make_pair(1, "zestawnica-cli: " + c.said + "\n"));
+      std::vector<std::string> left;
+      for (const auto& item : std::filesystem::directory_iterator(dir.path())) left.push_back(item.path().filename());
+      std::sort(left.begin(), left.end());
+      EXPECT_EQ(left, earlier ? (std::vector<std::string>{"Dzialki.edz", "Punkty.acs", "list.csv", "out.txt"})
+                              : (std::vector<std::string>{"Dzialki.edz", "Punkty.acs"}));
+      if (earlier) {
+        EXPECT_EQ(testing::ReadWholeFile(dir.File("out.txt")), "earlier");
+        EXPECT_EQ(testing::ReadWholeFile(dir.File("list.csv")), "earlier list");
+      }
+    }
+  }
+}
+
+// The report and the list reaching one file, by any name or as standard
+// output, is a usage error naming both: nothing is written, nothing is
+// left.
+TEST_F(CliTest, TwoOutputsToOneFileAreAUsageError) {
+  testing::WriteWholeFile(dir.File("out.txt"), "earlier");
+  std::filesystem::create_hard_link(dir.File("out.txt"), dir.File("hard.txt"));
+  std::filesystem::create_symlink("out.txt", dir.File("sym.txt"));
+  const std::string dot = dir.path().string() + "/./";
+  const std::string usage = "\nzestawnica-cli: opis opcji: zestawnica-cli --help\n";
+  auto refused = [&](const std::string& list, const std::string& report) {
+    return "zestawnica-cli: lista rekordów do poprawy (" + list + ") i wynik (" + report +
+           ") nie mogą iść do tego samego pliku." + usage;
+  };
+  for (const std::string& list : {dir.File("out.txt"), dot + "out.txt", dir.File("hard.txt"), dir.File("sym.txt")}) {
+    const Outcome outcome = Run(With({"-A", "--diagnostics=" + list}));
+    EXPECT_EQ(outcome.status, kExitUsage);
+    EXPECT_EQ(outcome.err, refused(list, dir.File("out.txt")));
+  }
+  const Outcome new_name = Run({"-A", "--parcels", "Dzialki.edz", "--points", "Punkty.acs", "-o", "new.txt",
+                                "--diagnostics=" + dot + "new.txt"});
+  EXPECT_EQ(new_name.err, refused(dot + "new.txt", dir.File("new.txt")));
+  std::vector<std::string> left;
+  for (const auto& item : std::filesystem::directory_iterator(dir.path())) left.push_back(item.path().filename());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"Dzialki.edz", "Punkty.acs", "hard.txt", "out.txt", "sym.txt"}));
+  EXPECT_EQ(testing::ReadWholeFile(dir.File("out.txt")), "earlier");
+
+  // Standard output, by "-", by its name, or as the file it is sent to.
+  const std::pair<std::string, std::string> outputs[] = {
+      {"-o - --diagnostics=/dev/stdout 2>&1", refused("/dev/stdout", "standardowe wyjście")},
+      {"-o - --diagnostics=- 2>&1", refused("standardowe wyjście", "standardowe wyjście")},
+      {"-o out.txt --diagnostics=- 2>&1 >>out.txt", refused("standardowe wyjście", "out.txt")},
+  };
+  for (const auto& [arguments, said] : outputs) {
+    EXPECT_EQ(RunProgram(dir, "-A " + arguments), std::make_pair(kExitUsage, said));
+  }
+  EXPECT_EQ(testing::ReadWholeFile(dir.File("out.txt")), "earlier");
+}
+
+// Standard output that is a disk is refused as a disk's name is, for the
+// report and for the list; nothing is written there. A disk's device
+// number that no driver serves stands for it, looked at only.
+TEST_F(CliTest, StandardOutputOnADiskIsRefused) {
+  if (::mknod(dir.File("disk").c_str(), S_IFBLK | 0600, ::makedev(7, 250)) != 0) {
+    GTEST_SKIP() << "cannot make a device here";
+  }
+  testing::WriteWholeFile(dir.File("out.txt"), "earlier");
+  const int disk = ::open(dir.File("disk").c_str(), O_PATH | O_CLOEXEC);
+  const int saved_stdout = ::dup(STDOUT_FILENO);
+  ASSERT_TRUE(disk >= 0 && saved_stdout >= 0 && ::dup2(disk, STDOUT_FILENO) == STDOUT_FILENO);
+  const Outcome report = Run({"-A", "--parcels", "Dzialki.edz", "--points", "Punkty.acs", "--output=-"});
+  const Outcome list = Run(With({"-A", "--diagnostics=-"}));
+  ::dup2(saved_stdout, STDOUT_FILENO);
+  ::close(saved_stdout);
+  ::close(disk);
+  const std::string refused =
+      "zestawnica-cli: standardowe wyjście: to jest urządzenie blokowe (dysk); raportu nie zapisuję wprost na dysk\n";
+  EXPECT_EQ(report.status, kExitFailure);
+  EXPECT_EQ(report.err, refused);
+  EXPECT_EQ(list.status, kExitFailure);
+  EXPECT_EQ(list.err, refused);
   EXPECT_EQ(testing::ReadWholeFile(dir.File("out.txt")), "earlier");
 }
 

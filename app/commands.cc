@@ -12,6 +12,7 @@
 #include "report/report.h"
 #include "report/report_csv.h"
 #include "report/report_file.h"
+#include "report/unfinished_report.h"
 #include "report/workbook.h"
 #include "tally/diagnostic_rows.h"
 #include "tally/tally.h"
@@ -126,6 +127,7 @@ StatisticsResult RunStatistics(const WorkingData& data, FrontEnd& front_end, con
   ReportFile report;
   OpenReport(report, target);
   ReportFile list;
+  const bool with_list = !target.diagnostics_path.empty();
   // The list's failures name the list's file.
   auto on_list = [&](auto step) {
     try {
@@ -134,16 +136,18 @@ StatisticsResult RunStatistics(const WorkingData& data, FrontEnd& front_end, con
       throw DiagnosticsListError(error);
     }
   };
-  if (!target.diagnostics_path.empty()) {
+  if (with_list) {
     on_list([&] {
       list.set_encoding(ReportEncoding::kUtf8, true);
       list.Open(target.diagnostics_path);
     });
+    // One would overwrite the other, or be written into it.
+    if (list.SameFileAs(report)) throw SameOutputsError();
   }
   const TallyResult result = TallyPoints(data.point_lines, catalogue, parcels, progress);
   // The records' lines are counted only for the forms that show them.
   std::vector<DiagnosticRow> rows;
-  if (list.is_open() || target.format == ReportFormat::kXlsx) {
+  if (with_list || target.format == ReportFormat::kXlsx) {
     rows = ListDiagnostics(data.point_lines, catalogue, result);
   }
   const RunFacts facts = FactsOf(data);
@@ -159,9 +163,17 @@ StatisticsResult RunStatistics(const WorkingData& data, FrontEnd& front_end, con
       WriteWorkbook(counts, rows, report);
       break;
   }
-  if (list.is_open()) on_list([&] { WriteDiagnosticsCsv(catalogue, rows, list); });
-  report.Close();
-  if (list.is_open()) on_list([&] { list.Close(); });
+  if (with_list) on_list([&] { WriteDiagnosticsCsv(catalogue, rows, list); });
+  // Both whole before either is put in place: a failure of either leaves
+  // both earlier files as they were.
+  report.Finish();
+  if (with_list) on_list([&] { list.Finish(); });
+  {
+    // Nothing ends the run between the two renames.
+    const EndingSignalsHeld held;
+    report.Commit();
+    if (with_list) on_list([&] { list.Commit(); });
+  }
   front_end.ShowReportWrittenWithWorkbook("Wynik zapisałem do pliku " + target.shown_name, target.path, counts);
   return StatisticsResult{target.path, target.shown_name, result.diagnostics.size()};
 }

@@ -53,6 +53,13 @@ class DiagnosticsListError : public InOutError {
   explicit DiagnosticsListError(const InOutError& error) : InOutError(error) {}
 };
 
+// Two outputs of one run that reach one file: the report and the list of
+// the records to fix, by any names or descriptors.
+class SameOutputsError : public Error {
+ public:
+  SameOutputsError() : Error("lista rekordów do poprawy i wynik nie mogą iść do tego samego pliku.") {}
+};
+
 // What a statistics run did.
 struct StatisticsResult {
   std::string report_path;  // target's path; empty for a descriptor
@@ -67,12 +74,18 @@ struct StatisticsResult {
 // (ShowReportWrittenWithWorkbook, naming target's shown_name, with the
 // counts, from which the front end may save a workbook while the
 // announcement lasts) and returns what it wrote. Releasing the data and
-// ending the program are the front end's. A run that fails throws its
-// error (placed at the parcels file's name and line when met in it); it
-// then announces nothing and leaves an earlier report and list as they
-// were (a list that fails once the report is in place leaves the new
-// report; the list's failures are DiagnosticsListError); a run only reads
-// the data, so it can be repeated.
+// ending the program are the front end's. Every output is written whole
+// and flushed before any is put in place, and then they are put in place
+// one right after the other. A run that fails throws its error (placed at
+// the parcels file's name and line when met in it; the list's failures are
+// DiagnosticsListError; SameOutputsError, before anything is counted, for
+// a report and a list that reach one file); it then announces nothing and
+// leaves an earlier report and list as they were. Only an output written
+// in place (a device, a FIFO, standard output) has taken what was written
+// to it; and should the system fail to rename the list once the report is
+// renamed (the folder made read-only between the two calls, say), the new
+// report stays beside the earlier list. A run only reads the data, so it
+// can be repeated.
 StatisticsResult RunStatistics(const WorkingData& data, FrontEnd& front_end, const ReportTarget& target);
 
 }  // namespace zestawnica

@@ -19,6 +19,7 @@
 #include "report/unfinished_report.h"
 #include "text/cp1250.h"
 #include "text/error.h"
+#include "text/terminal_safe.h"
 
 namespace zestawnica {
 
@@ -161,15 +162,21 @@ void ReportFile::Abandon() {
   const EndingSignalsHeld held;
   if (fd_ >= 0 && owns_fd_) ::close(fd_);
   if (folder_fd_ >= 0) {
-    if (fd_ >= 0) ::unlinkat(folder_fd_, temp_name_.c_str(), 0);
+    if (!temp_name_.empty()) ::unlinkat(folder_fd_, temp_name_.c_str(), 0);
     if (created_) RemoveIfStillEmpty(folder_fd_, name_.c_str(), device_, inode_);
-    WithdrawUnfinishedReport();
+    WithdrawUnfinishedReport(unfinished_entry_);
     ::close(folder_fd_);
   }
   fd_ = -1;
   owns_fd_ = false;
   folder_fd_ = -1;
+  temp_name_.clear();
+  unfinished_entry_ = -1;
+  device_ = 0;
+  inode_ = 0;
   created_ = false;
+  finished_ = false;
+  to_terminal_ = false;
   buffer_.clear();
 }
 
@@ -205,7 +212,7 @@ void ReportFile::Open(const std::string& path) {
     ::close(found);
     const int fd = ::fcntl(own, F_DUPFD_CLOEXEC, 0);
     if (fd < 0) throw InOutError::FromErrno(errno);
-    StartInPlace(fd);
+    StartInPlace(fd, true);
     return;
   }
   if (S_ISDIR(info.st_mode) || S_ISBLK(info.st_mode) || S_ISREG(info.st_mode)) {
@@ -239,17 +246,27 @@ void ReportFile::Open(const std::string& path) {
   const int err = errno;
   ::close(found);
   if (fd < 0) throw InOutError::FromErrno(err);
-  StartInPlace(fd);
+  StartInPlace(fd, true);
 }
 
-void ReportFile::StartInPlace(int fd) {
+void ReportFile::StartInPlace(int fd, bool owned) {
   struct stat info;
-  if (::fstat(fd, &info) == 0 && S_ISBLK(info.st_mode)) {
-    ::close(fd);
+  if (::fstat(fd, &info) != 0) {
+    const int err = errno;
+    if (owned) ::close(fd);
+    throw InOutError::FromErrno(err);
+  }
+  if (S_ISBLK(info.st_mode)) {
+    if (owned) ::close(fd);
     throw BlockDeviceRefused();
   }
   fd_ = fd;
-  owns_fd_ = true;
+  owns_fd_ = owned;
+  device_ = info.st_dev;
+  inode_ = info.st_ino;
+  // What a terminal receives, it may take for commands: the report's text
+  // from the files is shown there as messages show it.
+  to_terminal_ = ::isatty(fd) != 0;
   buffer_.reserve(kBufferSize);
 }
 
@@ -263,17 +280,22 @@ void ReportFile::OpenReplacing(const std::string& path, bool existed) {
   // run removes again is only ever one this run created.
   constexpr int kFlags = O_WRONLY | O_CREAT | O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
   int target = existed ? -1 : ::open(path.c_str(), kFlags | O_EXCL, 0666);
-  const bool created = target >= 0;
+  bool created = target >= 0;
   if (target < 0 && !existed && errno != EEXIST) throw InOutError::FromErrno(errno);
-  // A file there after all, or a link (to a missing file, which the
-  // system then creates as it would for any program).
-  if (target < 0) target = ::open(path.c_str(), kFlags, 0666);
+  // A file there after all, or a link to a missing file, which the system
+  // then creates at the link's target as it would for any program: that
+  // file, found empty, is this run's to remove again.
+  if (target < 0) {
+    target = ::open(path.c_str(), kFlags, 0666);
+    created = !existed;
+  }
   if (target < 0) throw InOutError::FromErrno(errno);
   struct stat info;
   if (::fstat(target, &info) != 0 || !S_ISREG(info.st_mode)) {
     ::close(target);
     throw NameChangedRefused();
   }
+  created = created && info.st_size == 0;
   device_ = info.st_dev;
   inode_ = info.st_ino;
 
@@ -301,24 +323,28 @@ void ReportFile::OpenReplacing(const std::string& path, bool existed) {
   const bool carry_mode = existed && info.st_uid == ::geteuid();
   int fd = -1;
   for (int tries = 0; fd < 0 && tries < 100; ++tries) {
-    temp_name_ = TempNameFor(name_);
-    fd = ::openat(folder_fd_, temp_name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC,
+    std::string temp_name = TempNameFor(name_);
+    fd = ::openat(folder_fd_, temp_name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC,
                   carry_mode ? 0600 : 0666);
+    if (fd >= 0) temp_name_ = std::move(temp_name);
     if (fd < 0 && errno != EEXIST) break;
   }
   if (fd < 0) Fail(errno);
   fd_ = fd;
   owns_fd_ = true;
-  PublishUnfinishedReport(folder_fd_, temp_name_, created_ ? name_ : std::string(), device_, inode_);
+  unfinished_entry_ =
+      PublishUnfinishedReport(folder_fd_, temp_name_, created_ ? name_ : std::string(), device_, inode_);
   if (carry_mode && ::fchmod(fd, info.st_mode & 0777) != 0) Fail(errno);
   buffer_.reserve(kBufferSize);
 }
 
 void ReportFile::OpenDescriptor(int fd) {
   Abandon();
-  fd_ = fd;
-  owns_fd_ = false;
-  buffer_.reserve(kBufferSize);
+  StartInPlace(fd, false);
+}
+
+bool ReportFile::SameFileAs(const ReportFile& other) const {
+  return inode_ != 0 && device_ == other.device_ && inode_ == other.inode_;
 }
 
 void ReportFile::WriteLine(std::initializer_list<std::string_view> pieces) {
@@ -331,7 +357,7 @@ void ReportFile::WriteLine(std::initializer_list<std::string_view> pieces) {
 void ReportFile::WriteBytes(std::string_view bytes) {
   if (fd_ < 0) throw InOutError(kFileNotOpen);
   Flush();
-  WriteAll(bytes);
+  Emit(bytes);
 }
 
 void ReportFile::Flush() {
@@ -340,11 +366,25 @@ void ReportFile::Flush() {
     mark_pending_ = false;
   }
   if (encoding_ == ReportEncoding::kUtf8) {
-    WriteAll(Cp1250ToUtf8(buffer_));
+    Emit(Cp1250ToUtf8(buffer_));
   } else {
-    WriteAll(buffer_);
+    Emit(buffer_);
   }
   buffer_.clear();
+}
+
+void ReportFile::Emit(std::string_view text) {
+  if (!to_terminal_) {
+    WriteAll(text);
+  } else if (encoding_ == ReportEncoding::kUtf8) {
+    WriteAll(TerminalSafeLines(text));
+  } else {
+    // Escaped as characters, the text keeps its code page for a terminal
+    // that reads it: the escapes are ASCII, every other character was the
+    // code page's.
+    const std::string safe = TerminalSafeLines(Cp1250ToUtf8(text));
+    WriteAll(Utf8ToCp1250(safe).value_or(safe));
+  }
 }
 
 void ReportFile::WriteAll(std::string_view bytes) {
@@ -359,38 +399,32 @@ void ReportFile::WriteAll(std::string_view bytes) {
   }
 }
 
-void ReportFile::Close() {
+void ReportFile::Finish() {
   if (fd_ < 0) throw InOutError(kFileNotOpen);
   Flush();
-  if (!owns_fd_) {
-    fd_ = -1;
-    return;
-  }
   // The data reaches the disk before the name does, so that a crash leaves
   // the earlier report or the new one, never a part of it.
   if (folder_fd_ >= 0 && ::fsync(fd_) != 0) Fail(errno);
   const int fd = fd_;
+  const bool owned = owns_fd_;
   fd_ = -1;
   owns_fd_ = false;
-  if (::close(fd) != 0) {
-    const int err = errno;
-    if (folder_fd_ >= 0) ::unlinkat(folder_fd_, temp_name_.c_str(), 0);
-    Abandon();
-    throw InOutError::FromErrno(err);
-  }
-  if (folder_fd_ >= 0) {
-    const EndingSignalsHeld held;
-    if (::renameat(folder_fd_, temp_name_.c_str(), folder_fd_, name_.c_str()) != 0) {
-      const int err = errno;
-      ::unlinkat(folder_fd_, temp_name_.c_str(), 0);
-      Abandon();
-      throw InOutError::FromErrno(err);
-    }
-    created_ = false;
-    WithdrawUnfinishedReport();
-    ::close(folder_fd_);
-    folder_fd_ = -1;
-  }
+  if (owned && ::close(fd) != 0) Fail(errno);
+  finished_ = true;
+}
+
+void ReportFile::Commit() {
+  if (!finished_) throw InOutError(kFileNotOpen);
+  finished_ = false;
+  if (folder_fd_ < 0) return;
+  const EndingSignalsHeld held;
+  if (::renameat(folder_fd_, temp_name_.c_str(), folder_fd_, name_.c_str()) != 0) Fail(errno);
+  temp_name_.clear();
+  created_ = false;
+  WithdrawUnfinishedReport(unfinished_entry_);
+  unfinished_entry_ = -1;
+  ::close(folder_fd_);
+  folder_fd_ = -1;
 }
 
 }  // namespace zestawnica

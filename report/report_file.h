@@ -2,7 +2,8 @@
 // is written into a temporary file beside it and put in place of it only
 // once complete, so a failed run never destroys or half-writes an earlier
 // report; a report that is a character device, a FIFO or a socket is
-// written in place. The report goes only where the system lets a plain
+// written in place, and on a terminal its text is shown safely, in the
+// report's encoding (text/terminal_safe.h). The report goes only where the system lets a plain
 // open of its name go: its protections of shared folders and its
 // permissions apply as to any program.
 #ifndef ZESTAWNICA_REPORT_REPORT_FILE_H_
@@ -51,16 +52,24 @@ class ReportFile {
   //   once a reader opens it); another user's socket in a shared sticky
   //   folder is refused, as the system refuses such a FIFO;
   // - a block device or a folder: refused.
+  // A report whose name was free, or a link to a missing file, creates the
+  // file it names (at the link's target); a report that fails removes it
+  // again while it is still empty.
   // Throws InOutError, having changed nothing, when the report cannot go
   // there.
   void Open(const std::string& path);
 
   // Starts a report written straight to the open descriptor fd (standard
-  // output), which Close flushes but leaves open.
+  // output), which Close flushes but leaves open. Throws InOutError, as
+  // Open does, when fd is a block device.
   void OpenDescriptor(int fd);
 
-  // Whether a report is started and not yet closed or abandoned.
+  // Whether a report is started and not yet finished or abandoned.
   bool is_open() const { return fd_ >= 0; }
+
+  // Whether this report and other, both started, reach one file: the same
+  // device and inode, whatever names or descriptors led to it.
+  bool SameFileAs(const ReportFile& other) const;
 
   // Writes the lines, given as code page 1250 bytes, in encoding from now
   // on; code page 1250, unchanged, unless set. A UTF-8 report with
@@ -79,19 +88,36 @@ class ReportFile {
   // WriteLine.
   void WriteBytes(std::string_view bytes);
 
-  // Writes out what is buffered, closes the file and, for a report written
-  // into a temporary file, renames that over the report's file. Throws
-  // InOutError when any step fails (code 103 when the file is not open);
-  // the temporary file is then gone and an earlier report unchanged.
-  void Close();
+  // Writes out what is buffered, flushes a temporary file to disk and
+  // closes the file: the report is complete but not yet in place, and a
+  // signal still removes it. Throws InOutError when any step fails (code
+  // 103 when the file is not open); the temporary file is then gone and an
+  // earlier report unchanged.
+  void Finish();
+
+  // Puts a finished report in place: renames its temporary file over the
+  // report's file (nothing to do for a report written in place). Throws
+  // InOutError when the rename fails (code 103 when the report is not
+  // finished), having removed the temporary file.
+  void Commit();
+
+  // Finish, then Commit.
+  void Close() {
+    Finish();
+    Commit();
+  }
 
  private:
   // Writes out and empties the buffer.
   void Flush();
+  // Writes text, in the report's encoding, made safe first when the file
+  // is a terminal.
+  void Emit(std::string_view text);
   // Writes bytes to the file. Throws InOutError when writing fails.
   void WriteAll(std::string_view bytes);
-  // Starts writing in place into fd, this object's own.
-  void StartInPlace(int fd);
+  // Starts writing in place into fd, this object's own when owned; throws
+  // for a block device.
+  void StartInPlace(int fd, bool owned);
   // Opens the temporary file that Close renames over the regular file (or
   // new name) at path; existed tells whether a file stood there before.
   void OpenReplacing(const std::string& path, bool existed);
@@ -108,11 +134,15 @@ class ReportFile {
   // the temporary file; folder_fd_ is -1 for a report written in place.
   int folder_fd_ = -1;
   std::string name_;
-  std::string temp_name_;
-  // The file at the report's name, as Open found or created it.
+  std::string temp_name_;  // empty once the temporary file is gone
+  int unfinished_entry_ = -1;  // the temporary file's entry for the signal handlers
+  // The file the report goes to: at the report's name, as Open found or
+  // created it, or the one written in place.
   dev_t device_ = 0;
   ino_t inode_ = 0;
   bool created_ = false;  // Open created it: a failed report removes it
+  bool finished_ = false;  // Finish is done and Commit yet to come
+  bool to_terminal_ = false;  // the file is a terminal
   std::string buffer_;
   ReportEncoding encoding_ = ReportEncoding::kCp1250;
   bool mark_pending_ = false;  // the byte-order mark is yet to be written

@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pty.h>
+#include <termios.h>
 #include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -95,6 +97,159 @@ TEST(ReportFileTest, FailedWriteKeepsTheEarlierReportAndLeavesNoTemporaryFile) {
   EXPECT_FALSE(report.is_open());
   EXPECT_EQ(testing::ReadWholeFile(path), "earlier");
   EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"wkz_zestawnica.txt"});
+}
+
+// A finished report stays out of place until committed; abandoned before
+// that, it leaves the earlier report, or no file where there was none, and
+// nothing beside it.
+TEST(ReportFileTest, AFinishedReportAppearsOnlyWhenCommitted) {
+  for (const bool earlier : {true, false}) {
+    for (const bool commit : {true, false}) {
+      SCOPED_TRACE(std::string(earlier ? "over an earlier report" : "on a new name") + (commit ? ", committed" : ""));
+      testing::TempDir dir;
+      const std::string path = dir.File("r.txt");
+      if (earlier) testing::WriteWholeFile(path, "earlier");
+      {
+        ReportFile report;
+        report.Open(path);
+        report.WriteLine({"new"});
+        report.Finish();
+        EXPECT_FALSE(report.is_open());
+        EXPECT_EQ(testing::ReadWholeFile(path), earlier ? "earlier" : "");
+        EXPECT_EQ(Names(dir.path()).size(), 2u) << "the finished temporary file waits beside the name";
+        if (commit) report.Commit();
+      }
+      if (commit || earlier) {
+        EXPECT_EQ(testing::ReadWholeFile(path), commit ? "new\r\n" : "earlier");
+        EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"r.txt"});
+      } else {
+        EXPECT_TRUE(Names(dir.path()).empty());
+      }
+    }
+  }
+  ReportFile unfinished;
+  unfinished.Open(testing::TempDir().File("x"));
+  EXPECT_THROW(unfinished.Commit(), InOutError) << "committed before finished";
+}
+
+// A report through a link to a missing file creates the file at the
+// link's target; a failed report removes it again, and the link stays.
+TEST(ReportFileTest, AFailedReportThroughALinkToAMissingFileLeavesNothingAtItsTarget) {
+  testing::TempDir dir;
+  fs::create_symlink("target.txt", dir.File("link.txt"));
+  ReportFile report(DiskFull);
+  report.Open(dir.File("link.txt"));
+  EXPECT_TRUE(fs::exists(dir.File("target.txt"))) << "created where the link leads";
+  report.WriteLine({"x"});
+  EXPECT_THROW(report.Close(), InOutError);
+  EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"link.txt"});
+  EXPECT_TRUE(fs::is_symlink(dir.File("link.txt")));
+}
+
+// Two reports reach one file by the same name, another spelling of it, a
+// hard link, a symbolic link, or a descriptor; a new name opened twice is
+// one file too. Neither report, abandoned, leaves anything behind.
+TEST(ReportFileTest, SameFileByAnyNameOrDescriptor) {
+  testing::TempDir dir;
+  testing::WriteWholeFile(dir.File("r.txt"), "earlier");
+  testing::WriteWholeFile(dir.File("other.txt"), "other");
+  fs::create_hard_link(dir.File("r.txt"), dir.File("hard.txt"));
+  fs::create_symlink("r.txt", dir.File("sym.txt"));
+  const std::vector<std::string> before = Names(dir.path());
+  const std::string dot = dir.path().string() + "/./";
+  const int descriptor = ::open(dir.File("r.txt").c_str(), O_WRONLY | O_APPEND);
+  ASSERT_GE(descriptor, 0);
+  const struct {
+    std::string first;
+    std::string second;
+    bool same;
+  } cases[] = {
+      {dir.File("r.txt"), dir.File("r.txt"), true},
+      {dir.File("r.txt"), dot + "r.txt", true},
+      {dir.File("r.txt"), dir.File("hard.txt"), true},
+      {dir.File("sym.txt"), dir.File("r.txt"), true},
+      {dir.File("new.txt"), dot + "new.txt", true},
+      {"/proc/self/fd/" + std::to_string(descriptor), dir.File("r.txt"), true},
+      {dir.File("r.txt"), dir.File("other.txt"), false},
+      {dir.File("new.txt"), dir.File("other.txt"), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.first + " and " + c.second);
+    {
+      ReportFile first;
+      ReportFile second;
+      first.Open(c.first);
+      second.Open(c.second);
+      EXPECT_EQ(first.SameFileAs(second), c.same);
+      EXPECT_EQ(second.SameFileAs(first), c.same);
+    }
+    EXPECT_EQ(Names(dir.path()), before);
+  }
+  ReportFile by_descriptor;
+  by_descriptor.OpenDescriptor(descriptor);
+  ReportFile by_name;
+  by_name.Open(dir.File("hard.txt"));
+  EXPECT_TRUE(by_descriptor.SameFileAs(by_name));
+  ::close(descriptor);
+}
+
+// On a terminal the report's text shows as messages show it, line ends
+// kept, in either encoding; a pipe gets the bytes as they are.
+TEST(ReportFileTest, ATerminalGetsTheTextMadeSafe) {
+  const std::string line = "Z\x1B]0;T\x07|\xB3\xB9ka";
+  int terminal;
+  int program_side;
+  termios raw{};
+  ::cfmakeraw(&raw);
+  ASSERT_EQ(::openpty(&terminal, &program_side, nullptr, &raw, nullptr), 0);
+  int pipe_ends[2];
+  ASSERT_EQ(::pipe(pipe_ends), 0);
+  const struct {
+    int write_end;
+    int read_end;
+    ReportEncoding encoding;
+    std::string received;
+  } cases[] = {
+      {program_side, terminal, ReportEncoding::kUtf8, "Z\\e]0;T\\007|łąka\r\nnext\r\n"},
+      {program_side, terminal, ReportEncoding::kCp1250, "Z\\e]0;T\\007|\xB3\xB9ka\r\nnext\r\n"},
+      {pipe_ends[1], pipe_ends[0], ReportEncoding::kUtf8, "Z\x1B]0;T\x07|łąka\r\nnext\r\n"},
+      {pipe_ends[1], pipe_ends[0], ReportEncoding::kCp1250, "Z\x1B]0;T\x07|\xB3\xB9ka\r\nnext\r\n"},
+  };
+  for (const auto& c : cases) {
+    ReportFile report;
+    report.set_encoding(c.encoding);
+    report.OpenDescriptor(c.write_end);
+    report.WriteLine({line});
+    report.WriteLine({"next"});
+    report.Close();
+    std::string received(c.received.size() + 8, '\0');
+    const ssize_t got = ::read(c.read_end, received.data(), received.size());
+    received.resize(got > 0 ? static_cast<size_t>(got) : 0);
+    EXPECT_EQ(received, c.received);
+  }
+  for (const int fd : {terminal, program_side, pipe_ends[0], pipe_ends[1]}) ::close(fd);
+}
+
+// Standard output that is a disk is refused as a disk's name is: nothing
+// is written there. A disk's device number that no driver serves stands
+// for it, looked at only.
+TEST(ReportFileTest, ADescriptorOfADiskIsRefused) {
+  testing::TempDir dir;
+  if (::mknod(dir.File("disk").c_str(), S_IFBLK | 0600, ::makedev(7, 250)) != 0) {
+    GTEST_SKIP() << "cannot make a device here";
+  }
+  const int disk = ::open(dir.File("disk").c_str(), O_PATH | O_CLOEXEC);
+  ASSERT_GE(disk, 0);
+  ReportFile report;
+  try {
+    report.OpenDescriptor(disk);
+    FAIL();
+  } catch (const InOutError& error) {
+    EXPECT_EQ(error.reason(), "to jest urządzenie blokowe (dysk); raportu nie zapisuję wprost na dysk");
+  }
+  EXPECT_FALSE(report.is_open());
+  EXPECT_EQ(::fcntl(disk, F_GETFD), FD_CLOEXEC) << "the descriptor, not the report's, stays open";
+  ::close(disk);
 }
 
 TEST(ReportFileTest, AbandonedReportLeavesNothing) {

@@ -22,25 +22,34 @@ ssize_t InterruptedWrite(int, const void*, size_t) {
   return -1;
 }
 
-// A program ended by SIGINT, SIGTERM or SIGHUP while it writes a report
-// leaves the earlier report as it was, or no file where there was none,
-// and ends as the signal ends a program; a signal that was ignored stays
-// ignored.
-TEST(UnfinishedReportTest, EndingSignalsRemoveTheUnfinishedReport) {
+// A program ended by SIGINT, SIGTERM, SIGHUP or SIGPIPE while it writes
+// its reports (one finished and waiting for the other, which is being
+// written) leaves every earlier report as it was, or no file where there
+// was none, and ends as the signal ends a program; a signal that was
+// ignored stays ignored.
+TEST(UnfinishedReportTest, EndingSignalsRemoveEveryUnfinishedReport) {
   for (const bool earlier : {true, false}) {
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
-      SCOPED_TRACE(std::to_string(signal) + (earlier ? " over an earlier report" : " on a new name"));
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+      SCOPED_TRACE(std::to_string(signal) + (earlier ? " over earlier reports" : " on new names"));
       testing::TempDir dir;
       const std::string path = dir.File("report");
-      if (earlier) testing::WriteWholeFile(path, "earlier");
+      const std::string list_path = dir.File("list");
+      if (earlier) {
+        testing::WriteWholeFile(path, "earlier");
+        testing::WriteWholeFile(list_path, "earlier list");
+      }
       const pid_t child = ::fork();
       if (child == 0) {
         RemoveUnfinishedReportOnSignals();
         ending_signal = signal;
-        ReportFile report(InterruptedWrite);
+        ReportFile report;
         report.Open(path);
+        ReportFile list(InterruptedWrite);
+        list.Open(list_path);
         report.WriteLine({"new"});
-        report.Close();
+        report.Finish();
+        list.WriteLine({"new"});
+        list.Close();
         ::_exit(0);
       }
       int status = 0;
@@ -48,8 +57,12 @@ TEST(UnfinishedReportTest, EndingSignalsRemoveTheUnfinishedReport) {
       EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
       std::vector<std::string> left;
       for (const auto& item : std::filesystem::directory_iterator(dir.path())) left.push_back(item.path().filename());
-      EXPECT_EQ(left, earlier ? std::vector<std::string>{"report"} : std::vector<std::string>{});
-      if (earlier) EXPECT_EQ(testing::ReadWholeFile(path), "earlier");
+      std::sort(left.begin(), left.end());
+      EXPECT_EQ(left, earlier ? (std::vector<std::string>{"list", "report"}) : std::vector<std::string>{});
+      if (earlier) {
+        EXPECT_EQ(testing::ReadWholeFile(path), "earlier");
+        EXPECT_EQ(testing::ReadWholeFile(list_path), "earlier list");
+      }
     }
   }
 

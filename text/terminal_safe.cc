@@ -1,5 +1,6 @@
 #include "text/terminal_safe.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace zestawnica {
@@ -82,6 +83,19 @@ std::string TerminalSafe(std::string_view utf8) {
         AppendOctal(out, byte);
     }
     ++i;
+  }
+  return out;
+}
+
+std::string TerminalSafeLines(std::string_view utf8) {
+  constexpr std::string_view kLineEnd = "\r\n";
+  std::string out;
+  out.reserve(utf8.size());
+  for (size_t start = 0; start < utf8.size();) {
+    const size_t end = std::min(utf8.find(kLineEnd, start), utf8.size());
+    out += TerminalSafe(utf8.substr(start, end - start));
+    if (end < utf8.size()) out += kLineEnd;
+    start = end + kLineEnd.size();
   }
   return out;
 }

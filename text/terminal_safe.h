@@ -17,6 +17,10 @@ namespace zestawnica {
 // Polish letters among it, stays as it is.
 std::string TerminalSafe(std::string_view utf8);
 
+// TerminalSafe of each line of utf8, its CR LF line ends kept as they are:
+// a report's text, made safe line by line for a terminal.
+std::string TerminalSafeLines(std::string_view utf8);
+
 }  // namespace zestawnica
 
 #endif  // ZESTAWNICA_TEXT_TERMINAL_SAFE_H_

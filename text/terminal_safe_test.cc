@@ -20,5 +20,18 @@ TEST(TerminalSafeTest, OnlyWhatATerminalShowsAsTextPassesAsItIs) {
   for (const auto& [text, shown] : cases) EXPECT_EQ(TerminalSafe(text), shown);
 }
 
+// A report's lines keep their CR LF ends; a lone CR or LF within a line,
+// and anything else TerminalSafe escapes, shows escaped.
+TEST(TerminalSafeTest, LinesKeepTheirEnds) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"", ""},
+      {"a\r\n\r\nb\r\n", "a\r\n\r\nb\r\n"},
+      {"no end", "no end"},
+      {"Z\x1B]0;T\x07\r\n|\t|\r\n", "Z\\e]0;T\\007\r\n|\\t|\r\n"},
+      {"lone\rcr\nlf\n\r\n", "lone\\rcr\\nlf\\n\r\n"},
+  };
+  for (const auto& [text, shown] : cases) EXPECT_EQ(TerminalSafeLines(text), shown) << text;
+}
+
 }  // namespace
 }  // namespace zestawnica
