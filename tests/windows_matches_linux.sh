@@ -40,16 +40,19 @@ cases=(
   "unknown-attribute|-a NIEMA -o out.txt"
 )
 
-# The parts of a workbook, one "== part" header each, with the run's time
-# (the document's stamps and the time cell of the last sheet) blanked.
+# The parts of a workbook in their order, then each part under a "== part"
+# header, with the run's time (the document's stamps and the time cell
+# that ends the last sheet) blanked.
 unpacked() {
-  local part
-  for part in $(unzip -Z1 "$1" | sort); do
+  local folder=$1.unpacked part
+  unzip -Z1 "$1"
+  unzip -q "$1" -d "$folder"
+  (cd "$folder" && find . -type f | LC_ALL=C sort) | while read -r part; do
     echo "== $part"
-    unzip -p "$1" "$part" | sed -E \
-      -e 's#(<dcterms:(created|modified)[^>]*>)[^<]*#\1#g' \
-      -e '/<sheetData>/ s#(.*<c [^>]*><v>)[0-9]+\.[0-9]+(</v></c></row></sheetData>)#\1\2#'
+    sed -E -e 's#(<dcterms:(created|modified)[^>]*>)[^<]*#\1#g' \
+      -e '/<sheetData>/ s#(.*<c [^>]*><v>)[0-9]+\.[0-9]+(</v></c></row></sheetData>)#\1\2#' "$folder/$part"
   done
+  rm -rf "$folder"
 }
 
 failures=0
