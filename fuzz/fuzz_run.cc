@@ -157,13 +157,17 @@ class CheckingFrontEnd : public zestawnica::FrontEnd {
 // is one: the report's file is synced to its disk on closing.
 const std::string& Folder() {
   static const std::string* const folder = [] {
-    const std::filesystem::path memory = "/dev/shm";
-    const std::filesystem::path parent =
-        std::filesystem::is_directory(memory) ? memory : std::filesystem::temp_directory_path();
-    auto* pattern = new std::string((parent / "zestawnica-fuzz-XXXXXX").string());
-    if (::mkdtemp(pattern->data()) == nullptr) __builtin_trap();
+    std::string* made = nullptr;
+    for (const std::filesystem::path parent : {std::filesystem::path("/dev/shm"),
+                                               std::filesystem::temp_directory_path()}) {
+      made = new std::string((parent / "zestawnica-fuzz-XXXXXX").string());
+      if (::mkdtemp(made->data()) != nullptr) break;
+      delete made;
+      made = nullptr;
+    }
+    if (made == nullptr) __builtin_trap();
     ::atexit([] { std::filesystem::remove_all(Folder()); });
-    return pattern;
+    return made;
   }();
   return *folder;
 }
