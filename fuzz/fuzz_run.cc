@@ -216,9 +216,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   std::filesystem::remove(report_path);
   std::filesystem::remove(list_path);
 
+  const zestawnica::plain::Sections sections =
+      zestawnica::plain::SectionsOf(zestawnica::plain::Lines(input.substr(4 + parcels_size)));
   zestawnica::WorkingData data;
   std::vector<zestawnica::plain::Line> lines;
-  zestawnica::plain::Sections sections;
   std::optional<zestawnica::Parcels> parcels;
   PlainTally plain;
   CheckingFrontEnd front_end([&](const zestawnica::WorkbookContent& content) {
@@ -226,7 +227,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     ExpectTally(content.result, plain, lines, *parcels);
     ExpectRows(zestawnica::ListDiagnostics(data.point_lines, data.catalogue, content.result), plain);
   });
-  sections = zestawnica::plain::SectionsOf(zestawnica::plain::Lines(input.substr(4 + parcels_size)));
   const bool read = zestawnica::ReadFiles(data, front_end, parcels_path, points_path);
   // The same lines, in the text the records are views of.
   lines = zestawnica::plain::Lines(data.point_lines.Bytes());
