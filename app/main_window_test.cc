@@ -497,7 +497,7 @@ class MainWindowTest : public QObject {
     std::optional<testing::PolishLocale> desktop;
     if (polish) {
       desktop.emplace();
-      if (!desktop->set()) QSKIP("the locale pl_PL.UTF-8 is missing and could not be generated (localedef)");
+      if (!desktop->set()) QSKIP(testing::kNoPolishLocale);
     }
     testing::WriteWholeFile(dir_->File("plik"), "not a folder");
     const QString chosen_path = QString::fromStdString(dir_->File(chosen.toStdString()));

@@ -4,7 +4,6 @@
 #include <langinfo.h>
 #include <locale.h>
 
-#include <cstdio>
 #include <string>
 #include <thread>
 
@@ -13,44 +12,38 @@
 namespace zestawnica {
 namespace {
 
-std::string Formatted(double number) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%g", number);
-  return text;
-}
-
 // On a desktop whose numbers take a decimal comma, the calling thread
 // writes a decimal point while the switch lives and the comma after; its
 // texts stay the desktop's, and other threads keep the comma meanwhile.
 TEST(CNumericLocaleTest, PointOnTheCallingThreadOnly) {
   const testing::PolishLocale polish;
-  if (!polish.set()) GTEST_SKIP() << "the locale pl_PL.UTF-8 is missing and could not be generated (localedef)";
-  ASSERT_EQ(Formatted(0.5), "0,5");
+  if (!polish.set()) GTEST_SKIP() << testing::kNoPolishLocale;
+  ASSERT_EQ(testing::PrintfNumber(0.5), "0,5");
   {
     const CNumericLocale numbers;
-    EXPECT_EQ(Formatted(0.5), "0.5");
+    EXPECT_EQ(testing::PrintfNumber(0.5), "0.5");
     EXPECT_STREQ(::nl_langinfo(CODESET), "UTF-8");
     std::string elsewhere;
-    std::thread([&] { elsewhere = Formatted(0.5); }).join();
+    std::thread([&] { elsewhere = testing::PrintfNumber(0.5); }).join();
     EXPECT_EQ(elsewhere, "0,5");
   }
-  EXPECT_EQ(Formatted(0.5), "0,5");
+  EXPECT_EQ(testing::PrintfNumber(0.5), "0,5");
   EXPECT_EQ(::uselocale(static_cast<locale_t>(0)), LC_GLOBAL_LOCALE);
 }
 
 // A thread with a locale of its own has that one back.
 TEST(CNumericLocaleTest, ThreadsOwnLocaleComesBack) {
   const testing::PolishLocale polish;
-  if (!polish.set()) GTEST_SKIP() << "the locale pl_PL.UTF-8 is missing and could not be generated (localedef)";
+  if (!polish.set()) GTEST_SKIP() << testing::kNoPolishLocale;
   const locale_t own = ::newlocale(LC_ALL_MASK, "pl_PL.UTF-8", static_cast<locale_t>(0));
   ASSERT_NE(own, static_cast<locale_t>(0));
   ::uselocale(own);
   {
     const CNumericLocale numbers;
-    EXPECT_EQ(Formatted(1.25), "1.25");
+    EXPECT_EQ(testing::PrintfNumber(1.25), "1.25");
   }
   EXPECT_EQ(::uselocale(static_cast<locale_t>(0)), own);
-  EXPECT_EQ(Formatted(1.25), "1,25");
+  EXPECT_EQ(testing::PrintfNumber(1.25), "1,25");
   ::uselocale(LC_GLOBAL_LOCALE);
   ::freelocale(own);
 }

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <xlsxwriter.h>
 
-#include <cstdio>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -70,27 +69,21 @@ std::string LocalIsoTime(time_t time) {
   return text;
 }
 
-std::string Formatted(double number) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%g", number);
-  return text;
-}
-
 // On a desktop whose numbers take a decimal comma (the window runs in the
 // desktop's locale), the workbook's numbers keep their decimal point:
 // column widths, printed margins and times read back as written; the
 // program's own numbers keep the desktop's comma.
 TEST_F(WorkbookTest, SameNumbersOnAPolishDesktop) {
   const testing::PolishLocale polish;
-  if (!polish.set()) GTEST_SKIP() << "the locale pl_PL.UTF-8 is missing and could not be generated (localedef)";
-  ASSERT_EQ(Formatted(0.7), "0,7");
+  if (!polish.set()) GTEST_SKIP() << testing::kNoPolishLocale;
+  ASSERT_EQ(testing::PrintfNumber(0.7), "0,7");
   AddDistricts(2);
   AddCodes("ZNAK", 2);
   Save();
   EXPECT_EQ(testing::WorkbookNumbersRead(path),
             "width 7.7109375\nmargins 0.7 0.75\ntime plik działek zmieniony: " + LocalIsoTime(1700000000) +
                 "\ntime czas obliczenia: " + LocalIsoTime(1800000123) + "\n");
-  EXPECT_EQ(Formatted(0.7), "0,7");
+  EXPECT_EQ(testing::PrintfNumber(0.7), "0,7");
 }
 
 // Each bar of an attribute's chart is named by its code, a text ("0"

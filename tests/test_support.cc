@@ -2,12 +2,12 @@
 
 #include <fcntl.h>
 #include <locale.h>
-#include <stdio.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <fstream>
 #include <sstream>
@@ -88,6 +88,12 @@ PolishLocale::~PolishLocale() {
   } else {
     ::unsetenv("LOCPATH");
   }
+}
+
+std::string PrintfNumber(double number) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", number);
+  return text;
 }
 
 std::string WorkbookNumbersRead(const std::string& path) {

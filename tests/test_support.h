@@ -81,6 +81,12 @@ class PolishLocale {
 // and what it said where it fails.
 std::string ReadWithPython(const std::string& program, const std::string& path);
 
+// Why a test skips where PolishLocale is not set.
+inline constexpr char kNoPolishLocale[] = "the locale pl_PL.UTF-8 is missing and could not be generated (localedef)";
+
+// number as the C library's printf writes it ("%g") in the thread's locale.
+std::string PrintfNumber(double number);
+
 // The numbers of the workbook at path as a reader meets them, a line each:
 // "comma <part> <text>" for any number in an XML part of it written with a
 // decimal comma, then, as openpyxl (Debian's python3) reads them, "width
