@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include <QDateTime>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
@@ -22,6 +23,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "app/application.h"
 #include "app/check_list_box.h"
@@ -478,16 +480,26 @@ class MainWindowTest : public QObject {
   // "Zapisz arkusz…" asks where, proposing the report's name beside it,
   // saves the workbook there from the run's counts and brings the closing
   // box back; a workbook that cannot be saved is told, and the report
-  // stays. The program ends once the box is closed.
+  // stays. The program ends once the box is closed. On a Polish desktop,
+  // whose numbers take a decimal comma, the workbook's keep their point.
   void closingBoxSavesAWorkbook_data() {
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<QString>("error");
-    QTest::newRow("saved") << "arkusz.xlsx" << QString();
-    QTest::newRow("a file in the way") << "plik/arkusz.xlsx" << "część ścieżki nie jest folderem";
+    QTest::addColumn<bool>("polish");
+    QTest::newRow("saved") << "arkusz.xlsx" << QString() << false;
+    // The name proposed: a dialog shown again may keep it over the one chosen.
+    QTest::newRow("saved on a Polish desktop") << "wkz_zestawnica.xlsx" << QString() << true;
+    QTest::newRow("a file in the way") << "plik/arkusz.xlsx" << "część ścieżki nie jest folderem" << false;
   }
   void closingBoxSavesAWorkbook() {
     QFETCH(QString, chosen);
     QFETCH(QString, error);
+    QFETCH(bool, polish);
+    std::optional<testing::PolishLocale> desktop;
+    if (polish) {
+      desktop.emplace();
+      if (!desktop->set()) QSKIP(testing::kNoPolishLocale);
+    }
     testing::WriteWholeFile(dir_->File("plik"), "not a folder");
     const QString chosen_path = QString::fromStdString(dir_->File(chosen.toStdString()));
     Read();
@@ -518,7 +530,9 @@ class MainWindowTest : public QObject {
         if (button->text() == "Zapisz &arkusz…") button->click();
       }
     });
+    const QDateTime started = QDateTime::currentDateTime();
     Count();
+    const QDateTime ended = QDateTime::currentDateTime();
     QCOMPARE(filters, QStringList({"Arkusz (*.xlsx)"}));
     QCOMPARE(proposed, QString::fromStdString(dir_->File("wkz_zestawnica.xlsx")));
     QVERIFY(again.shown);
@@ -527,6 +541,12 @@ class MainWindowTest : public QObject {
              testing::ReadWholeFile(testing::Fixture("report_example/wkz_zestawnica.txt")));
     if (error.isEmpty()) {
       QVERIFY(testing::ReadWholeFile(chosen_path.toStdString()).starts_with("PK"));  // a ZIP, as a workbook is
+      const QString numbers = QString::fromStdString(testing::WorkbookNumbersRead(chosen_path.toStdString()));
+      QVERIFY2(numbers.contains("\nmargins 0.7 0.75\n") && !numbers.contains("comma"), qPrintable(numbers));
+      // The run's time, to the second, as it was counted.
+      const QDateTime counted =
+          QDateTime::fromString(numbers.section("time czas obliczenia: ", 1).trimmed(), Qt::ISODate);
+      QVERIFY2(counted >= started.addSecs(-1) && counted <= ended, qPrintable(numbers));
     } else {
       QCOMPARE(failure.icon, QMessageBox::Critical);
       // The dialog may keep the proposed name in the folder that is none.

@@ -56,13 +56,16 @@ struct WorkbookContent {
 // header rows "obręb", the codes in key order and "razem", the codes'
 // descriptions beneath; a row per district in key order, the counts and
 // the row's sum as numbers; the "gmina" row of the column sums; headers
-// frozen, borders thin, columns as wide as their texts; beneath, a column
-// chart of the "gmina" sums labelled with the descriptions. Then the sheet
-// "Do poprawy", a row per diagnostic line ("linia", "punkt", "atrybut",
-// "wartość", "powód", "rekord") with an autofilter, and the sheet
-// "Informacje". Texts from the files are converted from code page 1250,
-// districts and codes without their padding blanks. Throws InOutError when
-// the workbook cannot be made or written.
+// frozen and printed atop every page, borders thin, columns as wide as
+// their texts; beneath, a column chart of the "gmina" sums, a bar named
+// by each code. Then the sheet "Do poprawy", a row per diagnostic line
+// ("linia", "punkt", "atrybut", "wartość", "powód", "rekord") with an
+// autofilter, and the sheet "Informacje". Texts from the files are
+// converted from code page 1250, districts and codes without their padding
+// blanks; numbers are written alike in every locale. Throws InOutError
+// when the workbook cannot be made or written: a sheet past a
+// spreadsheet's grid (16,384 columns, 1,048,576 rows), found before
+// anything is written, or a call of the library that failed, each named.
 void WriteWorkbook(const WorkbookContent& content, const std::vector<DiagnosticRow>& rows, ReportFile& report);
 
 // Writes the workbook of content at path, as ReportFile::Open places a

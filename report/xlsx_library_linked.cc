@@ -3,7 +3,7 @@
 
 namespace zestawnica {
 
-const XlsxLibrary& Xlsx() {
+const XlsxLibrary& ProgramXlsx() {
 #define ZESTAWNICA_XLSX_LINKED(name) &::name,
   static constexpr XlsxLibrary kLinked{ZESTAWNICA_XLSX_FUNCTIONS(ZESTAWNICA_XLSX_LINKED)};
 #undef ZESTAWNICA_XLSX_LINKED

@@ -40,7 +40,7 @@ XlsxLibrary Load() {
 
 }  // namespace
 
-const XlsxLibrary& Xlsx() {
+const XlsxLibrary& ProgramXlsx() {
   static const XlsxLibrary loaded = Load();
   return loaded;
 }

@@ -4,7 +4,7 @@
 # The packages that building and testing need.
 ZESTAWNICA_PACKAGES=(
   cmake g++ make pkg-config libicu-dev libgtest-dev groff-base
-  libxlsxwriter-dev python3-openpyxl
+  libxlsxwriter-dev python3-openpyxl locales
   qt6-base-dev libgl-dev
   xvfb xauth xdotool libx11-dev
   qt6-translations-l10n

@@ -54,6 +54,47 @@ int64_t CountLines(const LoadedText& text);
 // program does with its input files may hold a program that writes them.
 bool RewriteInputsElsewhere(const std::string& points, const std::string& parcels);
 
+// The locale of a Polish desktop (pl_PL.UTF-8, whose numbers take a
+// decimal comma) set for the whole process while this lives, as the
+// window's toolkit sets the desktop's, and the earlier one after. A system
+// that lacks the locale has it generated: among the system's locales where
+// this user may add one, else into a folder of its own that LOCPATH names
+// meanwhile. set() is false only where neither works.
+class PolishLocale {
+ public:
+  PolishLocale();
+  PolishLocale(const PolishLocale&) = delete;
+  PolishLocale& operator=(const PolishLocale&) = delete;
+  ~PolishLocale();
+
+  bool set() const { return set_; }
+
+ private:
+  std::string earlier_;
+  std::optional<std::string> earlier_path_;  // LOCPATH before
+  std::optional<TempDir> own_;
+  bool set_ = false;
+};
+
+// What program, a Python 3 program run by Debian's python3 (with its
+// openpyxl) on the workbook at path (its sys.argv[1]), prints; "failed: "
+// and what it said where it fails.
+std::string ReadWithPython(const std::string& program, const std::string& path);
+
+// Why a test skips where PolishLocale is not set.
+inline constexpr char kNoPolishLocale[] = "the locale pl_PL.UTF-8 is missing and could not be generated (localedef)";
+
+// number as the C library's printf writes it ("%g") in the thread's locale.
+std::string PrintfNumber(double number);
+
+// The numbers of the workbook at path as a reader meets them, a line each:
+// "comma <part> <text>" for any number in an XML part of it written with a
+// decimal comma, then, as openpyxl (Debian's python3) reads them, "width
+// <the width of column A of the first sheet>", "margins <left> <top>" of
+// that sheet's printed page, and "time <label>: <ISO time>" for each time
+// in "Informacje".
+std::string WorkbookNumbersRead(const std::string& path);
+
 // Records every call of the commands.
 class RecordingFrontEnd : public FrontEnd {
  public:

@@ -155,11 +155,12 @@ def check(parcels, points, label, bound_room=False, grand_total=None):
         assert grand_total is None or total[-1] == grand_total, (label, name, total)
         assert all(isinstance(v, int) for row in cells[2 : 3 + len(rows)] for v in row[1:]), (label, name)
         assert sheet.freeze_panes == "B3", (label, name)
+        assert sheet.print_title_rows == "$1:$2", (label, name, sheet.print_title_rows)
         assert len(sheet._charts) == 1, (label, name)
         series = sheet._charts[0].series[0]
         assert series.val.numRef.f.endswith("$%d" % (3 + len(rows))), (label, series.val.numRef.f)
-        categories = (series.cat.strRef or series.cat.numRef).f
-        assert categories.endswith("$2"), (label, categories)
+        # The bars named by the codes, as texts.
+        assert series.cat.numRef is None and re.fullmatch(r".*!\$B\$1:\$[A-Z]+\$1", series.cat.strRef.f), label
 
     catalogue_size = len(lines_of(points)[: lines_of(points).index("**")])
     expected = expected_fix_rows(points, diagnostics, catalogue_size)
@@ -234,6 +235,29 @@ def many_attributes_points():
     return head + "H1\n", 1
 
 
+def check_past_the_grid():
+    """A workbook of an attribute with more codes than a sheet has columns
+    fails, naming the sheet and the limit, and the earlier workbook stays;
+    the text report of the same files is written."""
+    head = "NR,,1,\nZNAK,,5,\n**\n" + "".join("ZNAK,%d,opis %d,\n" % (i, i) for i in range(17000)) + "****\n"
+    points = head + "".join("P1,%d\n" % (i * 7) for i in range(300))
+    with tempfile.TemporaryDirectory() as folder:
+        for name, data in (("Dzialki.edz", ONE_PARCEL), ("Punkty.acs", points)):
+            with open(os.path.join(folder, name), "wb") as f:
+                f.write(data.encode("cp1250"))
+        with open(os.path.join(folder, "w.xlsx"), "wb") as f:
+            f.write(b"earlier workbook")
+        said = run(["-A", "-f", "xlsx", "-o", "w.xlsx"], folder, status=1)
+        assert said == ("zestawnica-cli: w.xlsx: arkusz \u201eZNAK\u201d: kodów jest 17000, a w wierszu arkusza "
+                        "mieści się najwyżej 16382 (16384 kolumny z \u201eobręb\u201d i \u201erazem\u201d)\n"), said
+        with open(os.path.join(folder, "w.xlsx"), "rb") as f:
+            assert f.read() == b"earlier workbook"
+        run(["-A", "-o", "t.txt"], folder)
+        with open(os.path.join(folder, "t.txt"), "rb") as f:
+            _, tables = parse_report(f.read().decode("cp1250"))
+        assert tables["ZNAK"][3][-1] == 300, tables["ZNAK"][3][-1]
+
+
 def main():
     cases = []
     for folder in ("tests/fixtures/report_example", "examples"):
@@ -248,6 +272,7 @@ def main():
             found = check(with_line_ends(parcels, end), with_line_ends(points, end), "%s %r" % (label, end))
             assert found > 0, label
     check(*totals_past_32_bits(), "totals past 32 bits", grand_total=2209000000)
+    check_past_the_grid()
     # A workbook made with just the room for temporary files that the tool
     # asks comes out whole.
     if os.geteuid() == 0 and subprocess.run(["unshare", "--mount", "true"]).returncode == 0:
