@@ -1,8 +1,5 @@
 #include "report/workbook.h"
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <optional>
@@ -10,6 +7,7 @@
 #include <utility>
 
 #include "platform/c_numeric_locale.h"
+#include "platform/temporary_files.h"
 #include "report/code_columns.h"
 #include "report/sheet_names.h"
 #include "report/temporary_room.h"
@@ -39,37 +37,19 @@ constexpr double kChartPixelsPerCode = 60;
 constexpr double kChartHeightScale = 1.2;
 constexpr lxw_row_t kRowsBelowTable = 1 + 18;
 
-// A file in memory that the library writes the workbook into by its name,
-// read back to go where the report goes: the library takes only names, and
-// the report's place obeys rules of its own (ReportFile).
-class MemoryFile {
- public:
-  MemoryFile() : fd_(::memfd_create("zestawnica-arkusz", MFD_CLOEXEC)) {
-    if (fd_ < 0) throw InOutError::FromErrno(errno);
+// Writes into report the bytes of file, which the library wrote the
+// workbook into by its name: the library takes only names, and the
+// report's place obeys rules of its own (ReportFile). Throws InOutError.
+void CopyTo(const TemporaryFile& file, ReportFile& report) {
+  std::string block(1 << 16, '\0');
+  for (uint64_t at = 0;;) {
+    size_t got = 0;
+    if (const int err = file.ReadAt(at, block.data(), block.size(), &got); err != 0) throw InOutError::FromErrno(err);
+    if (got == 0) return;
+    report.WriteBytes(std::string_view(block.data(), got));
+    at += got;
   }
-  MemoryFile(const MemoryFile&) = delete;
-  MemoryFile& operator=(const MemoryFile&) = delete;
-  ~MemoryFile() { ::close(fd_); }
-
-  // The name under which the system opens this very file again.
-  std::string path() const { return "/proc/self/fd/" + std::to_string(fd_); }
-
-  // Writes the file's bytes into report. Throws InOutError.
-  void CopyTo(ReportFile& report) const {
-    std::string block(1 << 16, '\0');
-    for (off_t at = 0;;) {
-      const ssize_t got = ::pread(fd_, block.data(), block.size(), at);
-      if (got < 0 && errno == EINTR) continue;
-      if (got < 0) throw InOutError::FromErrno(errno);
-      if (got == 0) return;
-      report.WriteBytes(std::string_view(block.data(), static_cast<size_t>(got)));
-      at += got;
-    }
-  }
-
- private:
-  int fd_;
-};
+}
 
 // Fails the workbook, where the library did not do what it was asked:
 // what it did not ("zapisała komórki B3..."), with the library's reason
@@ -529,7 +509,8 @@ void WriteWorkbook(const WorkbookContent& content, const std::vector<DiagnosticR
   EnsureSheetsFit(sheets, static_cast<size_t>(content.districts.Count()), content.result.attributes.size());
   std::string temporary_folder = TemporaryFolder();
   EnsureTemporaryRoom(temporary_folder, TemporaryBytesBound(content, rows));
-  MemoryFile file;
+  TemporaryFile file;
+  if (const int err = file.Create(); err != 0) throw InOutError::FromErrno(err);
   {
     // The library writes numbers as the C library formats them, which a
     // desktop's locale may give decimal commas the workbook's format has
@@ -540,7 +521,7 @@ void WriteWorkbook(const WorkbookContent& content, const std::vector<DiagnosticR
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
     options.tmpdir = temporary_folder.data();
-    lxw_workbook* workbook = Made(xlsx.workbook_new_opt(file.path().c_str(), &options), "utworzyła skoroszytu");
+    lxw_workbook* workbook = Made(xlsx.workbook_new_opt(file.name().c_str(), &options), "utworzyła skoroszytu");
     try {
       const Formats formats(workbook);
       for (const AttributeSheet& sheet : sheets) WriteAttributeSheet(workbook, formats, sheet, content);
@@ -554,7 +535,7 @@ void WriteWorkbook(const WorkbookContent& content, const std::vector<DiagnosticR
     }
     Check(xlsx.workbook_close(workbook), "zapisała skoroszytu");
   }
-  file.CopyTo(report);
+  CopyTo(file, report);
 }
 
 void SaveWorkbook(const WorkbookContent& content, const std::string& path) {
