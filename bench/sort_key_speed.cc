@@ -6,6 +6,7 @@
 //
 //   sort_key_speed [KEYS]
 #include <unicode/ucol.h>
+#include <unicode/unistr.h>
 
 #include <chrono>
 #include <cstdio>
@@ -20,10 +21,11 @@
 namespace {
 
 // ICU's sort key, made as the program made it before it had the table: the
-// text converted to UTF-16 by the code page's table, then the collator.
-size_t IcuSortKey(const UCollator* collator, std::string_view key, std::u16string& text, std::string& sort_key) {
+// text converted to UTF-16 by a table of the code page, then the collator.
+size_t IcuSortKey(const UCollator* collator, const char16_t* to_utf16, std::string_view key, std::u16string& text,
+                  std::string& sort_key) {
   text.resize(key.size());
-  for (size_t i = 0; i < key.size(); ++i) text[i] = zestawnica::Cp1250Table()[static_cast<unsigned char>(key[i])];
+  for (size_t i = 0; i < key.size(); ++i) text[i] = to_utf16[static_cast<unsigned char>(key[i])];
   sort_key.resize(2 * key.size() + 16);
   for (;;) {
     const int32_t length =
@@ -65,10 +67,14 @@ int main(int argc, char** argv) {
   UCollator* collator = ucol_open("pl", &status);
   if (U_FAILURE(status)) return 1;
   ucol_setStrength(collator, UCOL_SECONDARY);
+  char16_t to_utf16[256];
+  for (int byte = 0; byte < 256; ++byte) {
+    to_utf16[byte] = icu::UnicodeString::fromUTF8(zestawnica::Cp1250ToUtf8(std::string(1, static_cast<char>(byte))))[0];
+  }
   std::u16string text;
   std::string sort_key;
   const double icu = BestNanosecondsPerKey(keys, [&](const std::string& key) {
-    return IcuSortKey(collator, key, text, sort_key);
+    return IcuSortKey(collator, to_utf16, key, text, sort_key);
   });
   const double table = BestNanosecondsPerKey(keys, [](const std::string& key) {
     return zestawnica::SortKey(key).size();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <unicode/ucol.h>
+#include <unicode/unistr.h>
 
 #include <algorithm>
 #include <memory>
@@ -102,11 +103,10 @@ class IcuCollator {
   }
 
   std::string SortKey(std::string_view key) const {
-    std::u16string text;
-    for (const unsigned char byte : key) text += Cp1250Table()[byte];
-    std::string sort_key(4 * text.size() + 16, '\0');
+    const icu::UnicodeString text = icu::UnicodeString::fromUTF8(Cp1250ToUtf8(key));
+    std::string sort_key(4 * text.length() + 16, '\0');
     const int32_t length =
-        ucol_getSortKey(collator_.get(), text.data(), static_cast<int32_t>(text.size()),
+        ucol_getSortKey(collator_.get(), text.getBuffer(), text.length(),
                         reinterpret_cast<uint8_t*>(sort_key.data()), static_cast<int32_t>(sort_key.size()));
     EXPECT_LE(static_cast<size_t>(length), sort_key.size());
     sort_key.resize(length);

@@ -49,8 +49,6 @@ std::optional<char32_t> NextUtf8(std::string_view text, size_t& i) {
 
 }  // namespace
 
-const char16_t* Cp1250Table() { return kToUtf16; }
-
 std::string Cp1250ToUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());

@@ -1,5 +1,6 @@
 // Code page 1250, the code page of the input files and the report. The core
-// keeps texts as its bytes; these conversions serve display and collation.
+// keeps texts as its bytes; these conversions serve display, and the case
+// folding serves sheet names.
 #ifndef ZESTAWNICA_TEXT_CP1250_H_
 #define ZESTAWNICA_TEXT_CP1250_H_
 
@@ -9,12 +10,9 @@
 
 namespace zestawnica {
 
-// The UTF-16 code unit of every byte of code page 1250, as the Unicode
-// mapping of Windows has it; the bytes it leaves undefined map to the C1
-// controls of the same value.
-const char16_t* Cp1250Table();
-
-// Converts code page 1250 bytes to UTF-8.
+// Converts code page 1250 bytes to UTF-8, as the Unicode mapping of Windows
+// has it; the bytes it leaves undefined become the C1 controls of the same
+// value.
 std::string Cp1250ToUtf8(std::string_view bytes);
 
 // Converts UTF-8 to code page 1250 bytes; nullopt when the text is not valid

@@ -37,7 +37,9 @@ TEST(Cp1250Test, TableIsIcusWindows1250) {
     UChar out[4];
     status = U_ZERO_ERROR;
     ASSERT_EQ(ucnv_toUChars(converter, out, 4, &in, 1, &status), 1);
-    EXPECT_EQ(Cp1250Table()[byte], out[0]) << byte;
+    std::string utf8;
+    icu::UnicodeString(out[0]).toUTF8String(utf8);
+    EXPECT_EQ(Cp1250ToUtf8(std::string(1, in)), utf8) << byte;
   }
   ucnv_close(converter);
 }
