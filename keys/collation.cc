@@ -33,7 +33,10 @@ void ForEachElements(std::string_view key, F f) {
 // The collator compares the primary weights of all elements first and
 // their secondary weights only where those are equal; a key made of the
 // primaries, a 1 that ends them and is below every weight, then the
-// secondaries compares the same way byte for byte.
+// secondaries compares the same way byte for byte. Secondaries that are all
+// the common weight are left out: with as many primaries, any other
+// secondaries are as many or more, and the first that differs is higher,
+// so the shorter key still orders first, and most keys are shorter by half.
 std::string SortKey(std::string_view key) {
   std::string sort_key;
   sort_key.reserve(2 * key.size() + 1);
@@ -41,9 +44,13 @@ std::string SortKey(std::string_view key) {
     sort_key.append(reinterpret_cast<const char*>(elements.primaries), elements.primary_count);
   });
   sort_key += '\x01';
+  const size_t secondaries = sort_key.size();
   ForEachElements(key, [&](const CollationElements& elements) {
     sort_key.append(reinterpret_cast<const char*>(elements.secondaries), elements.secondary_count);
   });
+  if (sort_key.find_first_not_of(static_cast<char>(kCommonSecondary), secondaries) == std::string::npos) {
+    sort_key.resize(secondaries);
+  }
   return sort_key;
 }
 

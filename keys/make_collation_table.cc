@@ -142,6 +142,19 @@ int main(int argc, char** argv) {
   const std::map<uint32_t, int> primary_rank = Ranks(primaries);
   const std::map<uint16_t, int> secondary_rank = Ranks(secondaries);
 
+  // Sort keys leave out a secondary part of common weights only, which
+  // orders before every other of as many primaries: that holds while the
+  // common weight is the lowest and only elements with a primary have it.
+  const uint16_t kIcuCommonSecondary = 0x0500;
+  if (secondary_rank.begin()->first != kIcuCommonSecondary) Fail("the common secondary weight is not the lowest");
+  auto check_common = [&](const std::vector<Element>& elements) {
+    for (const Element& element : elements) {
+      if (element.primary == 0 && element.secondary == kIcuCommonSecondary) Fail("a common secondary alone");
+    }
+  };
+  for (const auto& elements : of_byte) check_common(elements);
+  for (const Contraction& contraction : contractions) check_common(contraction.elements);
+
   std::FILE* out = std::fopen(argv[1], "w");
   if (out == nullptr) Fail("cannot write the output");
   auto weights = [&](const std::vector<Element>& elements) {
@@ -172,13 +185,16 @@ int main(int argc, char** argv) {
   std::fprintf(out,
                "// The most weights of one level that one byte or contraction has.\n"
                "constexpr int kMostWeights = %zu;\n\n"
+               "// The common secondary weight: the lowest, and only elements with a\n"
+               "// primary weight have it.\n"
+               "constexpr uint8_t kCommonSecondary = %d;\n\n"
                "struct CollationElements {\n"
                "  uint8_t primary_count;\n"
                "  uint8_t primaries[kMostWeights];\n"
                "  uint8_t secondary_count;\n"
                "  uint8_t secondaries[kMostWeights];\n"
                "};\n\n",
-               most);
+               most, secondary_rank.at(kIcuCommonSecondary));
   std::vector<bool> starts(256);
   for (const Contraction& contraction : contractions) starts[contraction.first] = true;
   std::fprintf(out,
