@@ -1,7 +1,9 @@
 // The comparison of the keyed stores: ICU's collator for Polish ("pl") at
-// secondary strength, over code page 1250 keys. Letter case is ignored;
+// secondary strength, over code page 1250 keys, from a table of its weights
+// for the 256 bytes (keys/collation_table.inc). Letter case is ignored;
 // accents and Polish letters count; the blank orders before every digit.
-// The same on every machine: the process locale plays no part.
+// The same on every machine: neither ICU nor the process locale plays a
+// part at run time.
 #ifndef ZESTAWNICA_KEYS_COLLATION_H_
 #define ZESTAWNICA_KEYS_COLLATION_H_
 
@@ -75,9 +77,9 @@ inline bool FoldedEqual(std::string_view a, std::string_view b) {
   return x == y || word::FoldCase(x) == word::FoldCase(y);
 }
 
-// The collator's sort key of key: two keys are equal under the collation
-// exactly when their sort keys are equal byte strings, and comparing sort
-// keys byte for byte gives the collation order.
+// The sort key of key: two keys are equal under the collation exactly when
+// their sort keys are equal byte strings, and comparing sort keys byte for
+// byte gives the collation order. (Not ICU's own sort key bytes.)
 std::string SortKey(std::string_view key);
 
 }  // namespace zestawnica

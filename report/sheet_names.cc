@@ -1,8 +1,8 @@
 #include "report/sheet_names.h"
 
-#include <unicode/unistr.h>
-
 #include <string>
+
+#include "text/cp1250.h"
 
 namespace zestawnica {
 
@@ -30,9 +30,7 @@ SheetNames::SheetNames(std::initializer_list<std::string_view> reserved) {
 }
 
 bool SheetNames::Take(const std::string& name) {
-  std::string folded;
-  icu::UnicodeString::fromUTF8(name).foldCase().toUTF8String(folded);
-  return taken_.insert(folded).second;
+  return taken_.insert(FoldCase(name)).second;
 }
 
 std::string SheetNames::Name(std::string_view text) {

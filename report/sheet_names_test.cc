@@ -20,6 +20,8 @@ TEST(SheetNamesTest, ValidAndUnique) {
       {"'quoted'", "_quoted_"},
       {"ŻÓŁW", "ŻÓŁW"},
       {"żółw", "żółw (2)"},                  // Polish letters fold too
+      {"STRASSE", "STRASSE"},
+      {"Straße", "Straße (2)"},              // ß folds to ss
       {std::string(40, 'x'), std::string(31, 'x')},
       {std::string(35, 'x'), std::string(27, 'x') + " (2)"},
       {"ąęśćżźńółąęśćżźńółąęśćżźńółąęśćż", "ąęśćżźńółąęśćżźńółąęśćżźńółąęść"},  // 31 characters, not bytes

@@ -1,38 +1,21 @@
 #include "text/cp1250.h"
 
-#include <unicode/ucnv.h>
-
-#include <array>
-#include <cstdlib>
 #include <unordered_map>
 
 namespace zestawnica {
 
 namespace {
 
-struct Tables {
-  std::array<char16_t, 256> to_utf16{};
-  std::unordered_map<char32_t, unsigned char> from_unicode;
+#include "text/cp1250_table.inc"
 
-  Tables() {
-    UErrorCode status = U_ZERO_ERROR;
-    UConverter* converter = ucnv_open("windows-1250", &status);
-    if (U_FAILURE(status)) std::abort();  // ICU's data always holds this code page
-    for (int byte = 0; byte < 256; ++byte) {
-      const char in = static_cast<char>(byte);
-      UChar out[4];
-      status = U_ZERO_ERROR;
-      ucnv_toUChars(converter, out, 4, &in, 1, &status);
-      to_utf16[byte] = U_SUCCESS(status) ? out[0] : static_cast<char16_t>(byte);
-      from_unicode.emplace(to_utf16[byte], static_cast<unsigned char>(byte));
-    }
-    ucnv_close(converter);
-  }
-};
-
-const Tables& GetTables() {
-  static const Tables tables;
-  return tables;
+// The byte of each character of the code page.
+const std::unordered_map<char32_t, unsigned char>& FromUnicode() {
+  static const std::unordered_map<char32_t, unsigned char> from_unicode = [] {
+    std::unordered_map<char32_t, unsigned char> map;
+    for (int byte = 0; byte < 256; ++byte) map.emplace(kToUtf16[byte], static_cast<unsigned char>(byte));
+    return map;
+  }();
+  return from_unicode;
 }
 
 void AppendUtf8(char32_t c, std::string& out) {
@@ -66,18 +49,15 @@ std::optional<char32_t> NextUtf8(std::string_view text, size_t& i) {
 
 }  // namespace
 
-const char16_t* Cp1250Table() { return GetTables().to_utf16.data(); }
-
 std::string Cp1250ToUtf8(std::string_view bytes) {
-  const char16_t* table = Cp1250Table();
   std::string out;
   out.reserve(bytes.size());
-  for (unsigned char byte : bytes) AppendUtf8(table[byte], out);
+  for (unsigned char byte : bytes) AppendUtf8(kToUtf16[byte], out);
   return out;
 }
 
 std::optional<std::string> Utf8ToCp1250(std::string_view utf8) {
-  const auto& from_unicode = GetTables().from_unicode;
+  const auto& from_unicode = FromUnicode();
   std::string out;
   for (size_t i = 0; i < utf8.size();) {
     const std::optional<char32_t> c = NextUtf8(utf8, i);
@@ -85,6 +65,23 @@ std::optional<std::string> Utf8ToCp1250(std::string_view utf8) {
     const auto found = from_unicode.find(*c);
     if (found == from_unicode.end()) return std::nullopt;
     out += static_cast<char>(found->second);
+  }
+  return out;
+}
+
+std::string FoldCase(std::string_view utf8) {
+  const auto& from_unicode = FromUnicode();
+  std::string out;
+  out.reserve(utf8.size());
+  for (size_t i = 0; i < utf8.size();) {
+    const size_t start = i;
+    const std::optional<char32_t> c = NextUtf8(utf8, i);
+    if (!c) {
+      out += utf8.substr(start);  // not UTF-8: kept as it stands
+      break;
+    }
+    const auto found = from_unicode.find(*c);
+    out += found == from_unicode.end() ? utf8.substr(start, i - start) : kFoldedUtf8[found->second];
   }
   return out;
 }
