@@ -30,7 +30,7 @@ class WorkbookTest : public ::testing::Test {
   // "kod 0"..., each counted once in the first district.
   void AddCodes(const std::string& name, size_t count) {
     std::vector<std::pair<std::string, std::string>> codes;
-    std::vector<int32_t> counts;
+    std::vector<int64_t> counts;
     for (size_t code = 0; code < count; ++code) {
       codes.emplace_back(std::to_string(code), "kod " + std::to_string(code));
       counts.push_back(1);
