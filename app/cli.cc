@@ -322,7 +322,12 @@ Options ParseOptions(const std::vector<std::string>& args) {
         options.version = true;
         break;
       case ':':
-        throw UsageError("opcja " + TerminalSafe(argv[optind - 1]) + " wymaga wartości.");
+        // mingw-w64's getopt_long answers ':' also for a value given to an
+        // option that takes none ("--list=x"), which glibc answers '?'.
+        if (std::strchr(argv[optind - 1], '=') == nullptr) {
+          throw UsageError("opcja " + TerminalSafe(argv[optind - 1]) + " wymaga wartości.");
+        }
+        [[fallthrough]];
       default: {
         // A byte outside ASCII starts a longer character, and getopt_long
         // may still be reading the word that holds it.

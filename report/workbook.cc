@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/c_numeric_locale.h"
+#include "platform/local_time.h"
 #include "platform/temporary_files.h"
 #include "report/code_columns.h"
 #include "report/sheet_names.h"
@@ -439,9 +440,8 @@ uint64_t TemporaryBytesBound(const WorkbookContent& content, const std::vector<D
   return 2 * sheets + kFixedParts;
 }
 
-lxw_datetime LocalTime(time_t time) {
-  tm local{};
-  ::localtime_r(&time, &local);
+lxw_datetime SheetTime(time_t time) {
+  const tm local = LocalTimeOf(time);
   return lxw_datetime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
                       static_cast<double>(local.tm_sec)};
 }
@@ -475,7 +475,7 @@ void WriteInformationSheet(lxw_workbook* workbook, const Formats& formats, const
     number("rozmiar pliku " + what + " (bajty)", static_cast<double>(facts.size));
     label("plik " + what + " zmieniony");
     if (facts.modified) {
-      sheet.Time(row, 1, LocalTime(facts.modified->tv_sec), formats.date);
+      sheet.Time(row, 1, SheetTime(facts.modified->tv_sec), formats.date);
       widths.Fit(1, 19);
     } else {
       sheet.String(row, 1, "nie dotyczy (nie plik zwykły)", formats.cell);
@@ -495,7 +495,7 @@ void WriteInformationSheet(lxw_workbook* workbook, const Formats& formats, const
   }
   text("program", content.facts.program);
   label("czas obliczenia");
-  sheet.Time(row, 1, LocalTime(content.facts.time), formats.date);
+  sheet.Time(row, 1, SheetTime(content.facts.time), formats.date);
   widths.Fit(1, 19);
   widths.SetOn(sheet);
 }
