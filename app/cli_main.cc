@@ -1,12 +1,13 @@
-#include <unistd.h>
-
 #include <csignal>
-#include <iostream>
+#include <string>
+#include <vector>
 
 #include "app/cli.h"
+#include "platform/console.h"
+#include "platform/console_main.h"
 #include "report/unfinished_report.h"
 
-int main(int argc, char** argv) {
+int zestawnica::ConsoleMain(std::vector<std::string> args) {
   // A reader that closes the pipe early (`| head`) ends the tool quietly,
   // by the signal, as it ends coreutils, also where the signal was ignored
   // by whoever started it; the handler below removes the unfinished
@@ -15,8 +16,8 @@ int main(int argc, char** argv) {
   // A file-size limit fails the write, which removes the unfinished report
   // and names the reason, rather than ending the tool on the spot.
   std::signal(SIGXFSZ, SIG_IGN);
-  zestawnica::RemoveUnfinishedReportOnSignals();
-  return zestawnica::RunCli(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr,
-                            zestawnica::ProgressDisplay{.err_is_terminal = ::isatty(STDERR_FILENO) != 0,
-                                                        .out_is_terminal = ::isatty(STDOUT_FILENO) != 0});
+  RemoveUnfinishedReportOnSignals();
+  return RunCli(args, TextStream(StandardStream::kOutput), TextStream(StandardStream::kError),
+                ProgressDisplay{.err_is_terminal = IsTerminal(StandardStream::kError),
+                                .out_is_terminal = IsTerminal(StandardStream::kOutput)});
 }

@@ -1,14 +1,13 @@
 #include "app/report_place.h"
 
-#include <unistd.h>
-
+#include "platform/temporary_files.h"
 #include "report/report.h"
 #include "text/error.h"
 
 namespace zestawnica {
 
 bool CanCreateFilesIn(const std::string& folder) {
-  return access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) == 0;
+  return CheckCanCreateFiles(folder) == 0;
 }
 
 ReportTarget WindowReportTarget(const std::optional<std::string>& program_dir, const std::string& parcels_dir) {

@@ -1,13 +1,7 @@
 #include "load/loaded_text.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <ctime>
 
 #include "platform/large_pages.h"
 #include "text/error.h"
@@ -25,30 +19,10 @@ constexpr size_t kGuessedSize = 65536;
 }  // namespace
 
 OpenedFile::OpenedFile(const std::string& file_name) : name_(file_name) {
-  fd_ = file_name == kStandardInputName ? ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0)
-                                        : ::open(file_name.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd_ < 0) throw LoadError(file_name, errno);
-  struct stat info;
-  int err = 0;
-  if (::fstat(fd_, &info) != 0) {
-    err = errno;
-  } else if (S_ISDIR(info.st_mode)) {
-    err = EISDIR;
-  }
-  if (err != 0) {
-    ::close(fd_);
-    throw LoadError(file_name, err);
-  }
-  regular_ = S_ISREG(info.st_mode);
-  if (regular_) {
-    // Standard input may stand anywhere in its file: it is read from there.
-    const off_t start = ::lseek(fd_, 0, SEEK_CUR);
-    start_ = start > 0 ? static_cast<uint64_t>(start) : 0;
-  }
-  size_ = !regular_ ? kGuessedSize : info.st_size > static_cast<off_t>(start_) ? info.st_size - start_ : 0;
+  const int err = file_name == kStandardInputName ? file_.OpenStandardInput() : file_.Open(file_name);
+  if (err != 0) throw LoadError(file_name, err);
+  size_ = !regular() ? kGuessedSize : file_.size() > start() ? static_cast<size_t>(file_.size() - start()) : 0;
 }
-
-OpenedFile::~OpenedFile() { ::close(fd_); }
 
 LoadedText::~LoadedText() { Clear(); }
 
@@ -87,13 +61,6 @@ void LoadedText::Load(const std::string& file_name, Progress* progress) {
 
 namespace {
 
-// What tells that a regular file changed, as its file system stamps it.
-struct FileState {
-  uint64_t size;
-  timespec modified;
-  timespec changed;
-};
-
 bool operator==(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
 bool operator<(const timespec& a, const timespec& b) {
   return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
@@ -113,36 +80,16 @@ timespec Plus(timespec time, const timespec& span) {
 // the read.
 constexpr timespec kClockSkew = {1, 0};
 
-// The state of the regular file open at fd, asked of a network file
-// system's server rather than of what this machine last heard from it.
-// Throws LoadError.
-FileState StateOf(const OpenedFile& file) {
-  struct statx info;
-  if (::statx(file.descriptor(), "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC,
-              STATX_SIZE | STATX_MTIME | STATX_CTIME, &info) == 0) {
-    return FileState{info.stx_size, {info.stx_mtime.tv_sec, info.stx_mtime.tv_nsec},
-                     {info.stx_ctime.tv_sec, info.stx_ctime.tv_nsec}};
-  }
-  struct stat plain;
-  if (::fstat(file.descriptor(), &plain) != 0) throw LoadError(file.name(), errno);
-  return FileState{static_cast<uint64_t>(plain.st_size), plain.st_mtim, plain.st_ctim};
-}
-
-// The coarse clock that the system stamps files with, and its tick.
-timespec FileClock() {
-  timespec now;
-  ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
-  return now;
-}
-timespec FileClockTick() {
-  timespec tick;
-  if (::clock_getres(CLOCK_REALTIME_COARSE, &tick) != 0 || tick.tv_sec != 0) tick = {0, 10'000'000};
-  return tick;
+// The stamps of file. Throws LoadError.
+FileStamps StampsOf(const OpenedFile& file) {
+  FileStamps stamps;
+  if (const int err = file.file().Stamps(&stamps); err != 0) throw LoadError(file.name(), err);
+  return stamps;
 }
 
 // The grain of state's stamps: a file system that stamps whole seconds
 // (FAT stamps every two) shows no nanoseconds; others stamp by the tick.
-timespec GrainOf(const FileState& state) {
+timespec GrainOf(const FileStamps& state) {
   if (state.modified.tv_nsec == 0 && state.changed.tv_nsec == 0) return {2, 0};
   return FileClockTick();
 }
@@ -157,8 +104,7 @@ void SleepUntil(const timespec& time, const timespec& span) {
     --wait.tv_sec;
   }
   if (span < wait) wait = span;
-  wait = Plus(wait, FileClockTick());
-  ::nanosleep(&wait, nullptr);
+  SleepFor(Plus(wait, FileClockTick()));
 }
 
 }  // namespace
@@ -177,10 +123,9 @@ void LoadedText::Load(const OpenedFile& file, Progress* progress) {
     return;
   }
   for (int attempt = 1; attempt <= kReadAttempts; ++attempt) {
-    const FileState before = StateOf(file);
+    const FileStamps before = StampsOf(file);
     const timespec started = FileClock();
-    if (::lseek(file.descriptor(), static_cast<off_t>(file.start()), SEEK_SET) < 0) {
-      const int err = errno;
+    if (const int err = file.file().Seek(file.start()); err != 0) {
       Clear();
       throw LoadError(file.name(), err);
     }
@@ -191,7 +136,7 @@ void LoadedText::Load(const OpenedFile& file, Progress* progress) {
     // no room of its own.
     Reserve(size + 1, true);
     ReadToEnd(file, progress);
-    const FileState after = StateOf(file);
+    const FileStamps after = StampsOf(file);
     const timespec grain = GrainOf(after);
     if (before.size != after.size || !(before.modified == after.modified) || !(before.changed == after.changed)) {
       // Whatever writes the file may be done in a moment.
@@ -217,21 +162,19 @@ void LoadedText::Load(const OpenedFile& file, Progress* progress) {
 void LoadedText::ReadToEnd(const OpenedFile& file, Progress* progress) {
   for (;;) {
     if (size_ == capacity_) Reserve(std::max<size_t>(2 * capacity_, kGuessedSize), false);
-    const ssize_t got = ::read(file.descriptor(), buffer_ + size_, std::min(capacity_ - size_, kReadSize));
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      const int err = errno;
+    size_t got = 0;
+    if (const int err = file.file().Read(buffer_ + size_, std::min(capacity_ - size_, kReadSize), &got); err != 0) {
       Clear();
       throw LoadError(file.name(), err);
     }
     if (got == 0) return;
     // A NUL ends the text: nothing behind it is needed.
-    const void* nul = std::memchr(buffer_ + size_, '\0', static_cast<size_t>(got));
+    const void* nul = std::memchr(buffer_ + size_, '\0', got);
     if (nul != nullptr) {
       size_ = static_cast<size_t>(static_cast<const char*>(nul) - buffer_);
       return;
     }
-    size_ += static_cast<size_t>(got);
+    size_ += got;
     if (progress != nullptr) progress->SetPosition(static_cast<int64_t>(size_));
   }
 }

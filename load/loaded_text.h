@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "load/progress.h"
+#include "platform/input_file.h"
 
 namespace zestawnica {
 
@@ -33,26 +34,24 @@ class OpenedFile {
   explicit OpenedFile(const std::string& file_name);
   OpenedFile(const OpenedFile&) = delete;
   OpenedFile& operator=(const OpenedFile&) = delete;
-  ~OpenedFile();
 
   // The name as given.
   const std::string& name() const { return name_; }
-  // The descriptor open for reading, this object's own.
-  int descriptor() const { return fd_; }
+  // The file open for reading, this object's own.
+  InputFile& file() const { return file_; }
   // Whether the file is a regular file, whose size the system knows.
-  bool regular() const { return regular_; }
+  bool regular() const { return file_.regular(); }
   // Where a regular file's text starts: 0, but for standard input, which
   // may stand anywhere in its file when the program starts.
-  uint64_t start() const { return start_; }
+  uint64_t start() const { return file_.start(); }
   // The size of a regular file's text when opened; a first guess for
   // another.
   size_t size() const { return size_; }
 
  private:
   std::string name_;
-  int fd_ = -1;
-  bool regular_ = false;
-  uint64_t start_ = 0;
+  // Reading moves where the file stands, which is no part of its value.
+  mutable InputFile file_;
   size_t size_ = 0;
 };
 
@@ -105,8 +104,8 @@ class LoadedText {
   // Makes the buffer hold at least capacity bytes, keeping its content;
   // filled_whole when all of them are about to be written at once.
   void Reserve(size_t capacity, bool filled_whole);
-  // Reads file from where its descriptor stands to its end or its first
-  // NUL, appending to the content. Throws LoadError when a read fails.
+  // Reads file from where it stands to its end or its first NUL,
+  // appending to the content. Throws LoadError when a read fails.
   void ReadToEnd(const OpenedFile& file, Progress* progress);
   // Zeros the bytes behind the content, which may be read but mean nothing.
   void ZeroBehind();

@@ -5,8 +5,8 @@
 //
 // Two twins give the same masks: sse2 with the processor's 16-byte
 // compares, scalar with plain 64-bit arithmetic on eight bytes at a time.
-// ByteBlock is sse2's where the processor has SSE2 and the build is not
-// portable (ZESTAWNICA_PORTABLE), scalar's otherwise.
+// ByteBlock is sse2's where the processor has SSE2 and the build keeps its
+// fast paths (not ZESTAWNICA_NO_FAST_PATHS), scalar's otherwise.
 #ifndef ZESTAWNICA_PLATFORM_BYTE_MASKS_H_
 #define ZESTAWNICA_PLATFORM_BYTE_MASKS_H_
 
@@ -141,7 +141,7 @@ class ByteBlock {
 
 }  // namespace scalar
 
-#if defined(__SSE2__) && !defined(ZESTAWNICA_PORTABLE)
+#if defined(__SSE2__) && !defined(ZESTAWNICA_NO_FAST_PATHS)
 template <size_t kSize>
 using ByteBlock = sse2::ByteBlock<kSize>;
 #else

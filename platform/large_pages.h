@@ -1,10 +1,11 @@
 // Memory for large arrays: blocks of a megabyte or more come straight from
-// the system, in large pages while the system holds free blocks of that
-// size for them twice over, so that filling them takes a few hundred page
-// faults rather than thousands; where such blocks are short, the kernel
-// would compact memory on the first touch, for longer than small pages
-// cost, and small pages it is. Smaller blocks come from the usual heap. The portable build (ZESTAWNICA_PORTABLE) takes every block
-// from the heap.
+// the system (platform/system_pages.h), on Linux in large pages while the
+// system holds free blocks of that size for them twice over, so that
+// filling them takes a few hundred page faults rather than thousands;
+// where such blocks are short, the kernel would compact memory on the
+// first touch, for longer than small pages cost, and small pages it is.
+// Smaller blocks come from the usual heap. The build without fast paths
+// (ZESTAWNICA_NO_FAST_PATHS) takes every block from the heap.
 #ifndef ZESTAWNICA_PLATFORM_LARGE_PAGES_H_
 #define ZESTAWNICA_PLATFORM_LARGE_PAGES_H_
 

@@ -1,12 +1,8 @@
 #include "report/temporary_room.h"
 
-#include <sys/statvfs.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdlib>
 #include <string>
 
+#include "platform/temporary_files.h"
 #include "text/error.h"
 
 namespace zestawnica {
@@ -23,19 +19,13 @@ std::string Mebibytes(uint64_t bytes, bool up) {
 
 }  // namespace
 
-std::string TemporaryFolder() {
-  const char* folder = std::getenv("TMPDIR");
-  return folder != nullptr && folder[0] == '/' ? folder : "/tmp";
-}
-
 void EnsureTemporaryRoom(const std::string& folder, uint64_t bytes) {
   // A folder the library cannot write to, it leaves for another, whose
   // room would go unchecked.
-  struct statvfs system {};
-  if (::statvfs(folder.c_str(), &system) != 0 || ::access(folder.c_str(), W_OK | X_OK) != 0) {
-    throw InOutError::Refused("folder plików tymczasowych " + folder + ": " + SystemErrorReason(errno));
-  }
-  const uint64_t free = (::geteuid() == 0 ? system.f_bfree : system.f_bavail) * uint64_t{system.f_frsize};
+  uint64_t free = 0;
+  int err = FreeBytesIn(folder, &free);
+  if (err == 0) err = CheckCanCreateFiles(folder);
+  if (err != 0) throw InOutError::Refused("folder plików tymczasowych " + folder + ": " + SystemErrorReason(err));
   if (free < bytes) {
     throw InOutError::Refused("brak miejsca w folderze plików tymczasowych " + folder + " (potrzeba do " +
                               Mebibytes(bytes, true) + ", wolne " + Mebibytes(free, false) + ")");

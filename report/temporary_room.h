@@ -8,10 +8,6 @@
 
 namespace zestawnica {
 
-// The folder of temporary files: the one TMPDIR names, where it names one
-// by an absolute path, else /tmp.
-std::string TemporaryFolder();
-
 // Returns when folder can be written to and its file system has bytes
 // free for this user (root counting the blocks kept for it). Throws
 // InOutError, its reason naming folder: why it cannot be written to, or

@@ -2,36 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <regex>
 
 #include "text/error.h"
 
 namespace zestawnica {
 namespace {
-
-TEST(TemporaryRoomTest, FolderFromTmpdirWhenItIsAbsolute) {
-  const char* const saved = std::getenv("TMPDIR");
-  const std::string kept = saved != nullptr ? saved : "";
-  const struct {
-    const char* tmpdir;  // nullptr: unset
-    const char* folder;
-  } cases[] = {{"/var/tmp", "/var/tmp"}, {"tymczasowe", "/tmp"}, {"", "/tmp"}, {nullptr, "/tmp"}};
-  for (const auto& test : cases) {
-    SCOPED_TRACE(test.tmpdir != nullptr ? test.tmpdir : "(unset)");
-    if (test.tmpdir != nullptr) {
-      ::setenv("TMPDIR", test.tmpdir, 1);
-    } else {
-      ::unsetenv("TMPDIR");
-    }
-    EXPECT_EQ(TemporaryFolder(), test.folder);
-  }
-  if (saved != nullptr) {
-    ::setenv("TMPDIR", kept.c_str(), 1);
-  } else {
-    ::unsetenv("TMPDIR");
-  }
-}
 
 TEST(TemporaryRoomTest, RefusalsNameTheFolderAndTheRoom) {
   EXPECT_NO_THROW(EnsureTemporaryRoom("/tmp", 0));

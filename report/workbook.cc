@@ -1,13 +1,11 @@
 #include "report/workbook.h"
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <string>
 #include <utility>
 
+#include "platform/temporary_files.h"
 #include "report/code_columns.h"
 #include "report/sheet_names.h"
 #include "report/temporary_room.h"
@@ -27,37 +25,19 @@ constexpr lxw_row_t kMostRows = LXW_ROW_MAX;
 constexpr size_t kLongestCellText = 32767;
 constexpr size_t kWidestColumn = 60;
 
-// A file in memory that the library writes the workbook into by its name,
-// read back to go where the report goes: the library takes only names, and
-// the report's place obeys rules of its own (ReportFile).
-class MemoryFile {
- public:
-  MemoryFile() : fd_(::memfd_create("zestawnica-arkusz", MFD_CLOEXEC)) {
-    if (fd_ < 0) throw InOutError::FromErrno(errno);
+// Writes into report the bytes of file, which the library wrote the
+// workbook into by its name: the library takes only names, and the
+// report's place obeys rules of its own (ReportFile). Throws InOutError.
+void CopyTo(const TemporaryFile& file, ReportFile& report) {
+  std::string block(1 << 16, '\0');
+  for (uint64_t at = 0;;) {
+    size_t got = 0;
+    if (const int err = file.ReadAt(at, block.data(), block.size(), &got); err != 0) throw InOutError::FromErrno(err);
+    if (got == 0) return;
+    report.WriteBytes(std::string_view(block.data(), got));
+    at += got;
   }
-  MemoryFile(const MemoryFile&) = delete;
-  MemoryFile& operator=(const MemoryFile&) = delete;
-  ~MemoryFile() { ::close(fd_); }
-
-  // The name under which the system opens this very file again.
-  std::string path() const { return "/proc/self/fd/" + std::to_string(fd_); }
-
-  // Writes the file's bytes into report. Throws InOutError.
-  void CopyTo(ReportFile& report) const {
-    std::string block(1 << 16, '\0');
-    for (off_t at = 0;;) {
-      const ssize_t got = ::pread(fd_, block.data(), block.size(), at);
-      if (got < 0 && errno == EINTR) continue;
-      if (got < 0) throw InOutError::FromErrno(errno);
-      if (got == 0) return;
-      report.WriteBytes(std::string_view(block.data(), static_cast<size_t>(got)));
-      at += got;
-    }
-  }
-
- private:
-  int fd_;
-};
+}
 
 // The error of a library call that failed: the system's reason where it
 // left one.
@@ -372,14 +352,15 @@ void WriteWorkbook(const WorkbookContent& content, const std::vector<DiagnosticR
   const XlsxLibrary& xlsx = Xlsx();
   std::string temporary_folder = TemporaryFolder();
   EnsureTemporaryRoom(temporary_folder, TemporaryBytesBound(content, rows));
-  MemoryFile file;
+  TemporaryFile file;
+  if (const int err = file.Create(); err != 0) throw InOutError::FromErrno(err);
   // Rows go out as they are written rather than held: the list of records
   // to fix can be long.
   lxw_workbook_options options{};
   options.constant_memory = LXW_TRUE;
   options.tmpdir = temporary_folder.data();
   errno = 0;
-  lxw_workbook* workbook = xlsx.workbook_new_opt(file.path().c_str(), &options);
+  lxw_workbook* workbook = xlsx.workbook_new_opt(file.name().c_str(), &options);
   if (workbook == nullptr) Failed(errno);
   try {
     const Formats formats(xlsx, workbook);
@@ -399,7 +380,7 @@ void WriteWorkbook(const WorkbookContent& content, const std::vector<DiagnosticR
   }
   errno = 0;
   if (xlsx.workbook_close(workbook) != LXW_NO_ERROR) Failed(errno);
-  file.CopyTo(report);
+  CopyTo(file, report);
 }
 
 void SaveWorkbook(const WorkbookContent& content, const std::string& path) {

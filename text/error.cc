@@ -27,7 +27,9 @@ int CodeOfErrno(int err) {
     case EISDIR:
       return 5;
     case ENOSPC:
+#ifdef EDQUOT
     case EDQUOT:
+#endif
       return 101;
     default:
       return 0;
@@ -96,8 +98,10 @@ std::string SystemErrorReason(int err) {
       return "za dużo otwartych plików";
     case ENOSPC:
       return "brak miejsca na dysku";
+#ifdef EDQUOT
     case EDQUOT:
       return "wyczerpany przydział miejsca na dysku";
+#endif
     case EFBIG:
       return "plik byłby za duży";
     case EPIPE:
@@ -120,7 +124,10 @@ std::string SystemErrorReason(int err) {
       return "zasób chwilowo niedostępny";
     case ECONNREFUSED:
       return "gniazdo nie przyjmuje połączeń";
+    case kFileInUse:
+      return "plik jest otwarty w innym programie; zamknij go i spróbuj ponownie";
     default:
+      if (err > kWindowsError) return "błąd systemu Windows nr " + std::to_string(err - kWindowsError);
       return "błąd systemu nr " + std::to_string(err);
   }
 }
@@ -135,7 +142,8 @@ InOutError::InOutError(int code, const std::string& message, const std::string& 
 InOutError InOutError::FromErrno(int err) {
   const int code = CodeOfErrno(err);
   if (code != 0) return InOutError(code, InOutErrorMessage(code), SystemErrorReason(err));
-  return InOutError(err, "I/O error " + std::to_string(err), SystemErrorReason(err));
+  const int number = err > kWindowsError ? err - kWindowsError : err;
+  return InOutError(number, "I/O error " + std::to_string(number), SystemErrorReason(err));
 }
 
 InOutError InOutError::Refused(const std::string& reason) { return InOutError(kRefused, reason, reason); }

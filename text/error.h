@@ -58,8 +58,16 @@ inline constexpr int kFileNotOpen = 103;
 // Code of an input/output error for a file the program refuses to write.
 inline constexpr int kRefused = 1000;
 
-// The reason a system call failed with errno err, in Polish, for a person
-// to read after a file's name: "nie ma takiego pliku ani folderu", ...
+// A system's error is told by errno's values on every system; these codes
+// stand beside them for what only Windows tells: a file that another
+// program holds open and will not share, and any other Windows error, as
+// kWindowsError plus its number.
+inline constexpr int kWindowsError = 1 << 24;
+inline constexpr int kFileInUse = kWindowsError + 32;  // ERROR_SHARING_VIOLATION
+
+// The reason a system call failed with err (errno's value, or one of the
+// codes above), in Polish, for a person to read after a file's name: "nie
+// ma takiego pliku ani folderu", ...
 std::string SystemErrorReason(int err);
 
 // An input/output error, with its code. The message follows the code:
@@ -75,7 +83,8 @@ class InOutError : public Error {
 
   // The error for a failed system call, from its errno: missing files,
   // bad names, exhausted descriptors, refused access and full disks take
-  // the codes 2, 3, 4, 5 and 101; any other errno e gives "I/O error e".
+  // the codes 2, 3, 4, 5 and 101; any other errno e gives "I/O error e",
+  // and kWindowsError + w "I/O error w".
   static InOutError FromErrno(int err);
 
   // A file the program itself refuses to write, for reason (Polish), which

@@ -18,6 +18,9 @@ TEST(InOutErrorTest, ErrnoMapsToTheMessagesUsersKnow) {
       {EIO, "I/O error " + std::to_string(EIO)},
       // errno 100 is not the code 100 "Read beyond end of file".
       {ENETDOWN, "I/O error " + std::to_string(ENETDOWN)},
+      // Windows' errors go by Windows' numbers.
+      {kFileInUse, "I/O error 32"},
+      {kWindowsError + 1231, "I/O error 1231"},
   };
   for (const auto& [err, message] : cases) {
     EXPECT_EQ(std::string(InOutError::FromErrno(err).what()), message) << "errno " << err;
@@ -34,6 +37,8 @@ TEST(InOutErrorTest, ReasonsArePolish) {
       {ENOSPC, "brak miejsca na dysku"},
       {EFBIG, "plik byłby za duży"},
       {ENETDOWN, "błąd systemu nr " + std::to_string(ENETDOWN)},
+      {kFileInUse, "plik jest otwarty w innym programie; zamknij go i spróbuj ponownie"},
+      {kWindowsError + 1231, "błąd systemu Windows nr 1231"},
   };
   for (const auto& [err, reason] : cases) {
     EXPECT_EQ(InOutError::FromErrno(err).reason(), reason) << "errno " << err;

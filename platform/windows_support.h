@@ -1,0 +1,52 @@
+// What the Win32 side of every seam shares: texts in UTF-16 for the wide
+// calls, paths past the old limit of 260 characters, and Windows' errors
+// told as the core tells a system's errors (text/error.h).
+#ifndef ZESTAWNICA_PLATFORM_WINDOWS_SUPPORT_H_
+#define ZESTAWNICA_PLATFORM_WINDOWS_SUPPORT_H_
+
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+
+namespace zestawnica {
+
+// utf8 in UTF-16; bytes that are no UTF-8 become U+FFFD.
+std::wstring Utf16(std::string_view utf8);
+// utf16 in UTF-8; a lone surrogate becomes U+FFFD.
+std::string Utf8(std::wstring_view utf16);
+
+// The UTF-8 path in the form the wide calls take: as it is while short;
+// a longer one made absolute, with the "\\?\" prefix that lifts the limit.
+std::wstring WidePath(const std::string& path);
+
+// The core's code (errno's value, kFileInUse or kWindowsError + error) for
+// Windows' error.
+int ErrorCode(DWORD error);
+// ErrorCode of GetLastError().
+int LastErrorCode();
+
+// A handle that closes itself.
+class OwnedHandle {
+ public:
+  OwnedHandle() = default;
+  explicit OwnedHandle(HANDLE handle) : handle_(handle) {}
+  OwnedHandle(const OwnedHandle&) = delete;
+  OwnedHandle& operator=(const OwnedHandle&) = delete;
+  ~OwnedHandle() { Reset(INVALID_HANDLE_VALUE); }
+
+  // Closes the handle held, and holds handle.
+  void Reset(HANDLE handle) {
+    if (valid()) ::CloseHandle(handle_);
+    handle_ = handle;
+  }
+  bool valid() const { return handle_ != INVALID_HANDLE_VALUE && handle_ != nullptr; }
+  HANDLE get() const { return handle_; }
+
+ private:
+  HANDLE handle_ = INVALID_HANDLE_VALUE;
+};
+
+}  // namespace zestawnica
+
+#endif  // ZESTAWNICA_PLATFORM_WINDOWS_SUPPORT_H_
