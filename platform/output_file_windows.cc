@@ -3,6 +3,7 @@
 #include <io.h>
 
 #include <cerrno>
+#include <cwctype>
 #include <cstring>
 #include <vector>
 
@@ -36,6 +37,23 @@ bool NamesDevice(const std::wstring& path) {
   if (!path.starts_with(L"\\\\.\\") && !path.starts_with(L"\\\\?\\")) return false;
   const std::wstring rest = path.substr(4);
   return rest.find(L'\\') == std::wstring::npos || rest.starts_with(L"GLOBALROOT\\");
+}
+
+// Whether path names a device, or may: one under "\\.\", or one of the
+// names that are devices in every folder ("CON", "nul.txt", "COM1").
+bool MayNameDevice(const std::wstring& path) {
+  if (path.starts_with(L"\\\\.\\")) return true;
+  const size_t slash = path.find_last_of(L"\\/:");
+  std::wstring stem = path.substr(slash == std::wstring::npos ? 0 : slash + 1);
+  stem = stem.substr(0, stem.find(L'.'));
+  while (!stem.empty() && stem.back() == L' ') stem.pop_back();
+  for (wchar_t& c : stem) c = static_cast<wchar_t>(::towupper(c));
+  if (stem == L"CON" || stem == L"PRN" || stem == L"AUX" || stem == L"NUL" || stem == L"CONIN$" ||
+      stem == L"CONOUT$") {
+    return true;
+  }
+  return stem.size() == 4 && (stem.starts_with(L"COM") || stem.starts_with(L"LPT")) && stem[3] >= L'1' &&
+         stem[3] <= L'9';
 }
 
 // Marks the file open as handle (with DELETE access) to be removed when
@@ -101,6 +119,24 @@ void RemoveLeftovers(const Leftovers& leftovers) {
 bool OutputFile::Reach(const std::string& path) {
   Discard();
   const std::wstring wide = WidePath(path);
+  if (MayNameDevice(wide)) {
+    // Opened once, to write: a console takes no open that asks for no
+    // access, and each open of a pipe takes one of its instances.
+    const HANDLE file = ::CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                      OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE && ::GetLastError() != ERROR_FILE_NOT_FOUND) {
+      throw InOutError::FromErrno(LastErrorCode());
+    }
+    const DWORD type = file == INVALID_HANDLE_VALUE ? FILE_TYPE_UNKNOWN : ::GetFileType(file);
+    if (type == FILE_TYPE_CHAR || type == FILE_TYPE_PIPE) {
+      // A console, NUL, a serial port or a pipe ("CON", "NUL", "COM1",
+      // "\\.\pipe\..."): written in place, as a character device is.
+      StartInPlace(FileOf(file), true);
+      return false;
+    }
+    if (file != INVALID_HANDLE_VALUE) ::CloseHandle(file);
+    if (NamesDevice(wide)) throw InOutError::Refused(kBlockDeviceRefusal);
+  }
   // Looked up asking for no access, so that a file another program holds
   // open is found all the same, and told below.
   const OwnedHandle found(::CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
@@ -112,17 +148,8 @@ bool OutputFile::Reach(const std::string& path) {
     existed_ = false;
     return true;
   }
-  const DWORD type = ::GetFileType(found.get());
-  if (type == FILE_TYPE_CHAR || type == FILE_TYPE_PIPE) {
-    // A console, NUL, a serial port or a pipe ("CON", "NUL", "COM1",
-    // "\\.\pipe\..."): written in place, as a character device is.
-    const HANDLE file = ::CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                      OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) throw InOutError::FromErrno(LastErrorCode());
-    StartInPlace(FileOf(file), true);
-    return false;
-  }
   if (NamesDevice(wide)) throw InOutError::Refused(kBlockDeviceRefusal);
+  if (::GetFileType(found.get()) != FILE_TYPE_DISK) throw InOutError::FromErrno(ENODEV);
   BY_HANDLE_FILE_INFORMATION info;
   if (!::GetFileInformationByHandle(found.get(), &info)) throw InOutError::FromErrno(LastErrorCode());
   if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) throw InOutError::FromErrno(EISDIR);
