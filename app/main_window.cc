@@ -33,7 +33,6 @@
 #include "app/report_place.h"
 #include "load/loaded_text.h"
 #include "report/workbook.h"
-#include "report/workbook.h"
 #include "text/cp1250.h"
 #include "text/text.h"
 
@@ -50,6 +49,10 @@ constexpr QMargins kDesignedFrame(4, 30, 4, 4);
 // Where an installed program keeps the files last read.
 constexpr const char* kLastParcelsKey = "files/parcels";
 constexpr const char* kLastPointsKey = "files/points";
+
+// What the box says, before the file's name, when no launcher starts.
+constexpr const char* kReportNotOpened = "Nie udało się otworzyć raportu. Wynik jest w pliku ";
+constexpr const char* kWorkbookNotOpened = "Nie udało się otworzyć arkusza. Arkusz jest w pliku ";
 
 QString FromCp1250(const std::string& bytes) { return QString::fromStdString(Cp1250ToUtf8(bytes)); }
 
@@ -266,7 +269,7 @@ void MainWindow::ShowLastFilesRead() {
   pointsField_->setText(TextOfChosenFile(points));
 }
 
-void MainWindow::SetFiles(const QStringList& files) {
+QStringList MainWindow::SetFiles(const QStringList& files) {
   // A file manager passes the files chosen in an order of its own: the
   // extension, where it names a field, decides.
   QString chosen[2];  // the parcels file, the points file
@@ -285,6 +288,7 @@ void MainWindow::SetFiles(const QStringList& files) {
   }
   if (!chosen[0].isEmpty()) parcelsField_->setText(TextOfChosenFile(chosen[0]));
   if (!chosen[1].isEmpty()) pointsField_->setText(TextOfChosenFile(chosen[1]));
+  return others;
 }
 
 void MainWindow::PlaceAtDesignedPlace() {
@@ -395,51 +399,53 @@ void MainWindow::ShowMessage(const std::string& text, Icon icon) {
 
 void MainWindow::ShowReportWritten(const std::string& text, const std::string& path) {
   if (ShowBox(this, QMessageBox::Information, QString::fromStdString(text), {"&Otwórz raport"}) == 0) {
-    OpenInViewer(QFileInfo(QString::fromStdString(path)).absoluteFilePath());
+    OpenInViewer(QFileInfo(QString::fromStdString(path)).absoluteFilePath(), kReportNotOpened);
   }
 }
 
 void MainWindow::ShowReportWrittenWithWorkbook(const std::string& text, const std::string& path,
                                                const WorkbookContent& workbook) {
   const QString report = QFileInfo(QString::fromStdString(path)).absoluteFilePath();
-  // The box comes back after a workbook is saved, or fails to be, until
-  // it is closed or the report opened.
+  // The box comes back after a workbook fails to be saved, or is not, and
+  // after it is saved, says where and offers it instead, until the box is
+  // closed or a file opened.
+  QString saved;
   for (;;) {
-    const int pressed =
-        ShowBox(this, QMessageBox::Information, QString::fromStdString(text), {"&Otwórz raport", "Zapisz &arkusz…"});
-    if (pressed == 0) OpenInViewer(report);
-    if (pressed != 1) return;
-    SaveWorkbookBeside(workbook, report);
+    const QString told = saved.isEmpty() ? QString::fromStdString(text)
+                                         : QString::fromStdString(text) + "\n" + "Arkusz zapisałem do pliku " + saved;
+    const QString third = saved.isEmpty() ? "Zapisz &arkusz…" : "Otwórz &arkusz";
+    const int pressed = ShowBox(this, QMessageBox::Information, told, {"&Otwórz raport", third});
+    if (pressed == 0) OpenInViewer(report, kReportNotOpened);
+    if (pressed == 1 && !saved.isEmpty()) OpenInViewer(saved, kWorkbookNotOpened);
+    if (pressed != 1 || !saved.isEmpty()) return;
+    saved = SaveWorkbookBeside(workbook, report);
   }
 }
 
-void MainWindow::SaveWorkbookBeside(const WorkbookContent& workbook, const QString& report) {
+QString MainWindow::SaveWorkbookBeside(const WorkbookContent& workbook, const QString& report) {
   const QFileInfo beside(report);
   QFileDialog dialog(this, "Zapisz arkusz", beside.absolutePath() + "/" + beside.completeBaseName() + ".xlsx",
                      "Arkusz (*.xlsx)");
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setDefaultSuffix("xlsx");
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
   const QString chosen = dialog.selectedFiles().first();
   try {
     SaveWorkbook(workbook, chosen.toStdString());
   } catch (const InOutError& error) {
     ShowBox(this, QMessageBox::Critical,
             "Nie udało się zapisać arkusza " + chosen + ": " + QString::fromStdString(error.reason()));
+    return QString();
   }
+  return chosen;
 }
 
-void MainWindow::OpenInViewer(const QString& report) {
-  // The desktop's launcher tells by its status whether a viewer took the
-  // file. Some launchers wait for the viewer to close: the window, whose
-  // work is done, goes meanwhile.
-  hide();
-  QProcess launcher;
-  launcher.start("xdg-open", {report});
-  const bool opened = launcher.waitForStarted() && launcher.waitForFinished(-1) &&
-                      launcher.exitStatus() == QProcess::NormalExit && launcher.exitCode() == 0;
-  if (!opened) ShowBox(this, QMessageBox::Warning, "Nie udało się otworzyć raportu. Wynik jest w pliku " + report);
+void MainWindow::OpenInViewer(const QString& file, const char* not_opened) {
+  // The launcher runs on its own: some launchers wait for the viewer to be
+  // closed, and the program, whose work is done, ends meanwhile. Only a
+  // launcher that cannot be started is known to have failed.
+  if (!QProcess::startDetached("xdg-open", {file})) ShowBox(this, QMessageBox::Warning, QString(not_opened) + file);
 }
 
 void MainWindow::ShowLoadError(const std::string& text, const LoadError& error) {

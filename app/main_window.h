@@ -46,12 +46,12 @@ class MainWindow : public QWidget, public FrontEnd {
   MainWindow(WorkingData& data, const QString& program_path, QSettings* settings = nullptr,
              QWidget* parent = nullptr);
 
-  // Fills the fields with the files given on the command line (at most
-  // two): a file whose extension names a field (KindOfFile) goes there,
-  // the others fill the fields left in order, the parcels field first. So
-  // "PARCELS POINTS" fill both, and a points file (".acs") given alone
-  // goes to the points field.
-  void SetFiles(const QStringList& files);
+  // Fills the fields with the files given on the command line: a file
+  // whose extension names a field (KindOfFile) goes there, the others fill
+  // the fields left in order, the parcels field first. So "PARCELS POINTS"
+  // fill both, and a points file (".acs") given alone goes to the points
+  // field. Returns the files left without a field, in order.
+  QStringList SetFiles(const QStringList& files);
 
   // FrontEnd.
   void ShowProgress() override;
@@ -62,13 +62,14 @@ class MainWindow : public QWidget, public FrontEnd {
   void ShowCatalogue(const Catalogue& catalogue) override;
   void ShowMessage(const std::string& text, Icon icon) override;
   // The closing box, with "Otwórz raport" beside OK, which stays the
-  // default: that button opens the report in the desktop's viewer, and
-  // where none opens it, or the viewer fails, tells where the report is.
+  // default: that button hands the report to the desktop's viewer, and
+  // where no launcher starts, tells where the report is.
   void ShowReportWritten(const std::string& text, const std::string& path) override;
   // The closing box with a third button, "Zapisz arkusz…", which saves the
   // run's counts as a workbook where a save dialog says, and brings the box
-  // back; a workbook that cannot be saved is told in an error box, and the
-  // report stays as written.
+  // back: after a save, saying where, with "Otwórz arkusz" in its place; a
+  // workbook that cannot be saved is told in an error box, and the report
+  // stays as written.
   void ShowReportWrittenWithWorkbook(const std::string& text, const std::string& path,
                                      const WorkbookContent& workbook) override;
   // The box names the file, and the system's reason below it.
@@ -113,12 +114,15 @@ class MainWindow : public QWidget, public FrontEnd {
   // of the screen's available area: it moves up first, then stops growing
   // (the list then scrolls).
   void GrowBy(int extra);
-  // Opens the report in the desktop's viewer; tells where it is when the
-  // viewer cannot be started or fails.
-  void OpenInViewer(const QString& report);
+  // Hands file to the desktop's launcher, which the program does not wait
+  // for; where the launcher cannot start, a box says not_opened and the
+  // file's name.
+  void OpenInViewer(const QString& file, const char* not_opened);
   // Asks where to save workbook, proposing the report's name with ".xlsx"
-  // beside it, and saves it there.
-  void SaveWorkbookBeside(const WorkbookContent& workbook, const QString& report);
+  // beside it, and saves it there. Returns the file saved, or an empty
+  // name when the dialog was cancelled or the workbook could not be saved
+  // (which a box has told).
+  QString SaveWorkbookBeside(const WorkbookContent& workbook, const QString& report);
 
   WorkingData& data_;
   QSettings* settings_;  // an installed program's; null for a copy of its own

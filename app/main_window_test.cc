@@ -185,13 +185,18 @@ class MainWindowTest : public QObject {
   }
 
   // Puts on the search path a desktop launcher of the given exit status,
-  // which notes the file it was asked to open in viewer_log_.
+  // which notes the file it was asked to open in viewer_log_ and then, as
+  // a launcher that waits for its viewer, waits up to ten seconds for the
+  // file viewer_closed_ before it ends.
   void InstallLauncher(int status) {
     viewer_dir_ = std::make_unique<testing::TempDir>();
     viewer_log_ = viewer_dir_->File("opened");
+    viewer_closed_ = viewer_dir_->File("closed");
     const std::string launcher = viewer_dir_->File("xdg-open");
-    testing::WriteWholeFile(launcher, "#!/bin/sh\nprintf %s \"$1\" > '" + viewer_log_ + "'\nexit " +
-                                          std::to_string(status) + "\n");
+    testing::WriteWholeFile(launcher, "#!/bin/sh\nPATH=/usr/bin:/bin\nprintf %s \"$1\" > '" + viewer_log_ + "'\n" +
+                                          "n=0\nwhile [ ! -e '" + viewer_closed_ + "' ] && [ $n -lt 100 ]; do\n" +
+                                          "  sleep 0.1\n  n=$((n + 1))\ndone\nexit " + std::to_string(status) +
+                                          "\n");
     std::filesystem::permissions(launcher, std::filesystem::perms::owner_all);
     qputenv("PATH", QByteArray::fromStdString(viewer_dir_->path().string()));
   }
@@ -203,6 +208,7 @@ class MainWindowTest : public QObject {
   QByteArray old_path_;
   std::unique_ptr<testing::TempDir> viewer_dir_;
   std::string viewer_log_;
+  std::string viewer_closed_;
 
  private slots:
   // Each test starts in a folder holding the report example and a
@@ -223,6 +229,7 @@ class MainWindowTest : public QObject {
 
   void cleanup() {
     qputenv("PATH", old_path_);
+    if (viewer_dir_ != nullptr) testing::WriteWholeFile(viewer_closed_, "");
     viewer_dir_.reset();
     window_.reset();
     data_.reset();
@@ -428,9 +435,11 @@ class MainWindowTest : public QObject {
              testing::ReadWholeFile(testing::Fixture("report_example/wkz_zestawnica.txt")));
   }
 
-  // Escape ends the closing box as OK does; Alt+O opens the report in the
-  // desktop's viewer; where the launcher cannot be started, or fails, a
-  // box tells where the report is before the program ends.
+  // Escape ends the closing box as OK does; Alt+O hands the report to the
+  // desktop's launcher and the program ends at once, while the launcher
+  // still waits for its viewer (whose failure it cannot then hear of);
+  // where no launcher can be started, a box tells where the report is
+  // before the program ends.
   void closingBoxKeysAndViewers_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("launcher");  // its exit status; -1 for no launcher at all
@@ -438,7 +447,7 @@ class MainWindowTest : public QObject {
     QTest::addColumn<bool>("told_where");
     QTest::newRow("Escape") << int(Qt::Key_Escape) << 0 << false << false;
     QTest::newRow("Alt+O, a viewer opens") << int(Qt::Key_O) << 0 << true << false;
-    QTest::newRow("Alt+O, the viewer fails") << int(Qt::Key_O) << 3 << true << true;
+    QTest::newRow("Alt+O, the viewer fails later") << int(Qt::Key_O) << 3 << true << false;
     QTest::newRow("Alt+O, no launcher") << int(Qt::Key_O) << -1 << false << true;
   }
   void closingBoxKeysAndViewers() {
@@ -466,21 +475,29 @@ class MainWindowTest : public QObject {
       }
     });
     Count();
-    const QString report = QString::fromStdString(dir_->File("wkz_zestawnica.txt"));
-    QCOMPARE(std::filesystem::exists(viewer_log_), opened);
-    if (opened) QCOMPARE(QString::fromStdString(testing::ReadWholeFile(viewer_log_)), report);
+    // Ended while the launcher has not yet been told its viewer closed.
+    QVERIFY(Ended());
     QCOMPARE(after.shown, told_where);
+    const QString report = QString::fromStdString(dir_->File("wkz_zestawnica.txt"));
+    if (opened) {
+      QVERIFY(QTest::qWaitFor([this] { return std::filesystem::exists(viewer_log_); }));
+      QTRY_COMPARE(QString::fromStdString(testing::ReadWholeFile(viewer_log_)), report);
+    } else {
+      QTest::qWait(100);
+      QVERIFY(!std::filesystem::exists(viewer_log_));
+    }
     if (told_where) {
       QCOMPARE(after.icon, QMessageBox::Warning);
       QCOMPARE(after.text, "Nie udało się otworzyć raportu. Wynik jest w pliku " + report);
     }
-    QVERIFY(Ended());
   }
 
   // "Zapisz arkusz…" asks where, proposing the report's name beside it,
   // saves the workbook there from the run's counts and brings the closing
-  // box back; a workbook that cannot be saved is told, and the report
-  // stays. The program ends once the box is closed. On a Polish desktop,
+  // box back, saying where, with "Otwórz arkusz", which hands the workbook
+  // to the desktop's viewer; a workbook that cannot be saved is told, the
+  // box comes back as it was, and the report stays. The program ends once
+  // the box is closed. On a Polish desktop,
   // whose numbers take a decimal comma, the workbook's keep their point.
   void closingBoxSavesAWorkbook_data() {
     QTest::addColumn<QString>("chosen");
@@ -515,7 +532,7 @@ class MainWindowTest : public QObject {
         filters = dialog->nameFilters();
         proposed = dialog->selectedFiles().value(0);
         if (error.isEmpty()) {
-          CloseNextBox(&again);
+          CloseNextBox(&again, "Otwórz &arkusz");
         } else {
           OnNextModal<QMessageBox>([&](QMessageBox* told) {
             failure = Box{true, told->windowTitle(), told->text(), told->icon()};
@@ -536,10 +553,14 @@ class MainWindowTest : public QObject {
     QCOMPARE(filters, QStringList({"Arkusz (*.xlsx)"}));
     QCOMPARE(proposed, QString::fromStdString(dir_->File("wkz_zestawnica.xlsx")));
     QVERIFY(again.shown);
-    QCOMPARE(again.text, QString("Wynik zapisałem do pliku wkz_zestawnica.txt"));
+    QCOMPARE(buttons, QStringList({"OK", "&Otwórz raport", "Zapisz &arkusz…"}));
     QCOMPARE(testing::ReadWholeFile(dir_->File("wkz_zestawnica.txt")),
              testing::ReadWholeFile(testing::Fixture("report_example/wkz_zestawnica.txt")));
     if (error.isEmpty()) {
+      QCOMPARE(again.text, "Wynik zapisałem do pliku wkz_zestawnica.txt\nArkusz zapisałem do pliku " + chosen_path);
+      QCOMPARE(again.buttons, QStringList({"OK", "&Otwórz raport", "Otwórz &arkusz"}));
+      QVERIFY(QTest::qWaitFor([this] { return std::filesystem::exists(viewer_log_); }));
+      QTRY_COMPARE(QString::fromStdString(testing::ReadWholeFile(viewer_log_)), chosen_path);
       QVERIFY(testing::ReadWholeFile(chosen_path.toStdString()).starts_with("PK"));  // a ZIP, as a workbook is
       const QString numbers = QString::fromStdString(testing::WorkbookNumbersRead(chosen_path.toStdString()));
       QVERIFY2(numbers.contains("\nmargins 0.7 0.75\n") && !numbers.contains("comma"), qPrintable(numbers));
@@ -548,6 +569,8 @@ class MainWindowTest : public QObject {
           QDateTime::fromString(numbers.section("time czas obliczenia: ", 1).trimmed(), Qt::ISODate);
       QVERIFY2(counted >= started.addSecs(-1) && counted <= ended, qPrintable(numbers));
     } else {
+      QCOMPARE(again.text, QString("Wynik zapisałem do pliku wkz_zestawnica.txt"));
+      QCOMPARE(again.buttons, buttons);
       QCOMPARE(failure.icon, QMessageBox::Critical);
       // The dialog may keep the proposed name in the folder that is none.
       QVERIFY2(failure.text.startsWith("Nie udało się zapisać arkusza " + QString::fromStdString(dir_->File("plik/"))) &&
@@ -718,19 +741,29 @@ class MainWindowTest : public QObject {
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<QString>("parcels");
     QTest::addColumn<QString>("points");
-    QTest::newRow("none") << QStringList() << "Dzialki.edz" << "Punkty.acs";
-    QTest::newRow("parcels") << QStringList({"/d/a.edz"}) << "/d/a.edz" << "Punkty.acs";
-    QTest::newRow("points alone") << QStringList({"/d/b.ACS"}) << "Dzialki.edz" << "/d/b.ACS";
-    QTest::newRow("both") << QStringList({"/d/a b.txt", "/d/b.acs"}) << "\"/d/a b.txt\"" << "/d/b.acs";
-    QTest::newRow("in the order of neither") << QStringList({"/d/b.acs", "/d/a.edz"}) << "/d/a.edz" << "/d/b.acs";
-    QTest::newRow("of no known kind") << QStringList({"/d/x", "/d/y"}) << "/d/x" << "/d/y";
-    QTest::newRow("two of a kind") << QStringList({"/d/a.edz", "/d/b.edz"}) << "/d/a.edz" << "/d/b.edz";
+    QTest::addColumn<QStringList>("ignored");
+    QTest::newRow("none") << QStringList() << "Dzialki.edz" << "Punkty.acs" << QStringList();
+    QTest::newRow("parcels") << QStringList({"/d/a.edz"}) << "/d/a.edz" << "Punkty.acs" << QStringList();
+    QTest::newRow("points alone") << QStringList({"/d/b.ACS"}) << "Dzialki.edz" << "/d/b.ACS" << QStringList();
+    QTest::newRow("both") << QStringList({"/d/a b.txt", "/d/b.acs"}) << "\"/d/a b.txt\"" << "/d/b.acs"
+                          << QStringList();
+    QTest::newRow("in the order of neither") << QStringList({"/d/b.acs", "/d/a.edz"}) << "/d/a.edz" << "/d/b.acs"
+                                             << QStringList();
+    QTest::newRow("of no known kind") << QStringList({"/d/x", "/d/y"}) << "/d/x" << "/d/y" << QStringList();
+    QTest::newRow("two of a kind") << QStringList({"/d/a.edz", "/d/b.edz"}) << "/d/a.edz" << "/d/b.edz"
+                                   << QStringList();
+    // A file manager passes every file chosen.
+    QTest::newRow("one file too many") << QStringList({"/d/a.edz", "/d/b.acs", "/d/c.txt"}) << "/d/a.edz"
+                                       << "/d/b.acs" << QStringList({"/d/c.txt"});
+    QTest::newRow("a second of each kind") << QStringList({"/d/x.acs", "/d/a.edz", "/d/y.acs", "/d/b.edz"})
+                                           << "/d/a.edz" << "/d/x.acs" << QStringList({"/d/y.acs", "/d/b.edz"});
   }
   void filesFromTheCommandLine() {
     QFETCH(QStringList, files);
     QFETCH(QString, parcels);
     QFETCH(QString, points);
-    window_->SetFiles(files);
+    QFETCH(QStringList, ignored);
+    QCOMPARE(window_->SetFiles(files), ignored);
     QCOMPARE(ParcelsField()->text(), parcels);
     QCOMPARE(PointsField()->text(), points);
   }
@@ -751,9 +784,14 @@ class MainWindowTest : public QObject {
                               << QString();
     QTest::newRow("unknown option") << QStringList({"-x"}) << int(Action::kUsageError) << QStringList()
                                     << QString("nieznana opcja -x.");
-    QTest::newRow("third file") << QStringList({"a", "b", "c"}) << int(Action::kUsageError)
-                                << QStringList({"a", "b"})
-                                << QString("nieoczekiwany argument: c (można podać dwa pliki: działek i punktów).");
+    QTest::newRow("three files, all kept") << QStringList({"a", "b", "c"}) << int(Action::kOpen)
+                                           << QStringList({"a", "b", "c"}) << QString();
+    // The toolkit takes its own options, with or without a value.
+    QTest::newRow("the toolkit's options") << QStringList({"-platform", "xcb", "--style=Fusion", "a.edz", "-reverse",
+                                                           "-display", ":1", "b.acs"})
+                                           << int(Action::kOpen) << QStringList({"a.edz", "b.acs"}) << QString();
+    QTest::newRow("an option after the files") << QStringList({"a.edz", "--foo"}) << int(Action::kUsageError)
+                                               << QStringList({"a.edz"}) << QString("nieznana opcja --foo.");
   }
   void commandLineWords() {
     QFETCH(QStringList, words);
