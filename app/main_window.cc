@@ -17,6 +17,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QShortcut>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -32,6 +33,7 @@
 #include "app/file_name_edit.h"
 #include "app/report_place.h"
 #include "load/loaded_text.h"
+#include "report/report.h"
 #include "report/workbook.h"
 #include "text/cp1250.h"
 #include "text/text.h"
@@ -70,6 +72,19 @@ int ShowBox(QWidget* parent, QMessageBox::Icon icon, const QString& text, const 
   box.exec();
   const auto pressed = std::find(extra_buttons.begin(), extra_buttons.end(), box.clickedButton());
   return pressed == extra_buttons.end() ? -1 : static_cast<int>(pressed - extra_buttons.begin());
+}
+
+// Asks in the program's save dialog, captioned title, for the name of a
+// file of filter to write, proposing proposed and adding suffix to a name
+// without one. Returns the name, or an empty one when cancelled.
+QString AskSaveName(QWidget* parent, const QString& title, const QString& proposed, const QString& filter,
+                    const QString& suffix) {
+  QFileDialog dialog(parent, title, proposed, filter);
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix(suffix);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+  return dialog.selectedFiles().first();
 }
 
 // The file name of a field as the commands use it: every double quote
@@ -304,12 +319,14 @@ void MainWindow::RunCommand(void (MainWindow::*command)()) {
   // then goes on waiting.
   try {
     (this->*command)();
+  } catch (const InOutError& error) {
+    Application::ShowErrorBox(this, QString::fromUtf8(error.what()), QString::fromStdString(error.reason()));
   } catch (const Error& error) {
-    Application::ShowErrorBox(QString::fromUtf8(error.what()), QString::fromStdString(error.place()));
+    Application::ShowErrorBox(this, QString::fromUtf8(error.what()), QString::fromStdString(error.place()));
   } catch (const std::bad_alloc&) {
-    Application::ShowErrorBox("Za mało pamięci na te pliki");
+    Application::ShowErrorBox(this, "Za mało pamięci na te pliki");
   } catch (const std::exception& error) {
-    Application::ShowErrorBox(QString::fromUtf8(error.what()));
+    Application::ShowErrorBox(this, QString::fromUtf8(error.what()));
   }
   readButton_->setEnabled(true);
   ShowReadingState();
@@ -350,17 +367,39 @@ void MainWindow::CountAndEnd() {
   const std::string parcels_dir = QFileInfo(QString::fromStdString(data_.parcels_name)).absolutePath().toStdString();
   const std::optional<std::string> program_dir =
       settings_ == nullptr ? std::optional<std::string>(data_.program_dir) : std::nullopt;
+  // A report that cannot be written where it goes may be kept elsewhere.
   try {
-    RunStatistics(data_, *this, WindowReportTarget(program_dir, parcels_dir));
-  } catch (...) {
-    progressBar_->hide();  // a full bar would read as success
-    throw;
+    CountInto(WindowReportTarget(program_dir, parcels_dir));
+  } catch (const ReportPlaceError& error) {
+    if (!CountElsewhere(QString::fromUtf8(error.what()), QString::fromStdString(error.reason()))) return;
+  } catch (const InOutError& error) {
+    if (!CountElsewhere(QString::fromUtf8(error.what()), QString::fromStdString(error.reason()))) return;
   }
   // The report is announced: the run's data goes, and with the window the
   // program ends.
   FreeMemory(data_);
   reading_valid_ = false;
   close();
+}
+
+void MainWindow::CountInto(const ReportTarget& target) {
+  try {
+    RunStatistics(data_, *this, target);
+  } catch (...) {
+    progressBar_->hide();  // a full bar would read as success
+    throw;
+  }
+}
+
+bool MainWindow::CountElsewhere(const QString& message, const QString& reason) {
+  Application::ShowErrorBox(this, message, reason);
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  const QString chosen = AskSaveName(this, "Zapisz raport jako…",
+                                     documents + "/" + QString::fromUtf8(kReportName.data(), kReportName.size()),
+                                     "Raport (*.txt)", "txt");
+  if (chosen.isEmpty()) return false;
+  CountInto(ReportTarget{chosen.toStdString(), -1, chosen.toStdString()});
+  return true;
 }
 
 void MainWindow::ShowProgress() { progressBar_->show(); }
@@ -424,21 +463,22 @@ void MainWindow::ShowReportWrittenWithWorkbook(const std::string& text, const st
 
 QString MainWindow::SaveWorkbookBeside(const WorkbookContent& workbook, const QString& report) {
   const QFileInfo beside(report);
-  QFileDialog dialog(this, "Zapisz arkusz", beside.absolutePath() + "/" + beside.completeBaseName() + ".xlsx",
-                     "Arkusz (*.xlsx)");
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setDefaultSuffix("xlsx");
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
-  const QString chosen = dialog.selectedFiles().first();
-  try {
-    SaveWorkbook(workbook, chosen.toStdString());
-  } catch (const InOutError& error) {
-    ShowBox(this, QMessageBox::Critical,
-            "Nie udało się zapisać arkusza " + chosen + ": " + QString::fromStdString(error.reason()));
-    return QString();
+  const QString name = beside.completeBaseName() + ".xlsx";
+  QString proposed = beside.absolutePath() + "/" + name;
+  // A workbook that cannot be saved is told, and another place asked for,
+  // starting in the user's documents.
+  for (;;) {
+    const QString chosen = AskSaveName(this, "Zapisz arkusz", proposed, "Arkusz (*.xlsx)", "xlsx");
+    if (chosen.isEmpty()) return QString();
+    try {
+      SaveWorkbook(workbook, chosen.toStdString());
+      return chosen;
+    } catch (const InOutError& error) {
+      ShowBox(this, QMessageBox::Critical,
+              "Nie udało się zapisać arkusza " + chosen + ": " + QString::fromStdString(error.reason()));
+    }
+    proposed = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/" + name;
   }
-  return chosen;
 }
 
 void MainWindow::OpenInViewer(const QString& file, const char* not_opened) {

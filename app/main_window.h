@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "app/commands.h"
 #include "app/front_end.h"
 #include "app/working_data.h"
 
@@ -101,7 +102,16 @@ class MainWindow : public QWidget, public FrontEnd {
   // allows.
   void RunCommand(void (MainWindow::*command)());
   void Read();
+  // "Statystyka": writes the report where the window's reports go, or,
+  // where it cannot be written there, tells why and asks where else; the
+  // program ends once a report is written.
   void CountAndEnd();
+  // The statistics run into target, the bar hidden again when it fails.
+  void CountInto(const ReportTarget& target);
+  // Tells in the error box message and the system's reason, then writes
+  // the report where a save dialog, starting in the user's documents,
+  // says. Returns false when the dialog was cancelled.
+  bool CountElsewhere(const QString& message, const QString& reason);
 
   // The list takes ticks and focus, and "Statystyka" may run, only over a
   // valid reading: after a failed "Czytaj" the earlier rows stay in view,
@@ -119,9 +129,9 @@ class MainWindow : public QWidget, public FrontEnd {
   // file's name.
   void OpenInViewer(const QString& file, const char* not_opened);
   // Asks where to save workbook, proposing the report's name with ".xlsx"
-  // beside it, and saves it there. Returns the file saved, or an empty
-  // name when the dialog was cancelled or the workbook could not be saved
-  // (which a box has told).
+  // beside it, and saves it there; after a failure, told in a box, asks
+  // again from the user's documents. Returns the file saved, or an empty
+  // name when the dialog was cancelled.
   QString SaveWorkbookBeside(const WorkbookContent& workbook, const QString& report);
 
   WorkingData& data_;

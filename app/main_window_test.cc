@@ -20,6 +20,7 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QtTest>
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -29,6 +30,7 @@
 #include "app/check_list_box.h"
 #include "app/file_name_edit.h"
 #include "app/window_command_line.h"
+#include "text/error.h"
 #include "test_support.h"
 
 namespace zestawnica {
@@ -44,6 +46,7 @@ struct Box {
   QStringList buttons;
   bool ok_is_default = false;
   bool commands_enabled = false;  // a command button of the window could be pressed
+  bool over_window = false;       // it stands over the window, its parent
 };
 
 // A browse dialog as the user saw it.
@@ -88,9 +91,29 @@ class MainWindowTest : public QObject {
       }
       *box = Box{true, shown->windowTitle(), shown->text(), shown->icon(), buttons,
                  shown->defaultButton() == shown->button(QMessageBox::Ok),
-                 ReadButton()->isEnabled() || StatisticsButton()->isEnabled()};
+                 ReadButton()->isEnabled() || StatisticsButton()->isEnabled(),
+                 shown->parentWidget() == window_.get()};
       pressed->click();
     }, passed_by);
+  }
+
+  // The user's documents folder, where a report or a workbook that could
+  // not be saved where it went is saved instead.
+  QString Documents() const { return QString::fromStdString(dir_->File("home/Documents")); }
+
+  // Hands the next save dialog, once it shows, a file name in dir_ to save
+  // (none: cancels it), recording its caption and the name it proposed.
+  void SaveInNextDialog(const std::string& name, QString* caption, QString* proposed) {
+    OnNextModal<QFileDialog>([this, name, caption, proposed](QFileDialog* dialog) {
+      *caption = dialog->windowTitle();
+      *proposed = dialog->selectedFiles().value(0);
+      if (name.empty()) {
+        dialog->reject();
+        return;
+      }
+      dialog->selectFile(QString::fromStdString(dir_->File(name)));
+      static_cast<QDialog*>(dialog)->accept();  // as the dialog's Save button does
+    });
   }
 
   // Cancels the next browse dialog once it shows, recording it.
@@ -206,6 +229,7 @@ class MainWindowTest : public QObject {
   std::unique_ptr<MainWindow> window_;
   QString old_current_;
   QByteArray old_path_;
+  QByteArray old_home_;
   std::unique_ptr<testing::TempDir> viewer_dir_;
   std::string viewer_log_;
   std::string viewer_closed_;
@@ -225,9 +249,13 @@ class MainWindowTest : public QObject {
     OpenWindow(dir_->File("zestawnica"));
     old_path_ = qgetenv("PATH");
     InstallLauncher(0);
+    old_home_ = qgetenv("HOME");
+    std::filesystem::create_directories(dir_->path() / "home/Documents");
+    qputenv("HOME", QByteArray::fromStdString((dir_->path() / "home").string()));
   }
 
   void cleanup() {
+    qputenv("HOME", old_home_);
     qputenv("PATH", old_path_);
     if (viewer_dir_ != nullptr) testing::WriteWholeFile(viewer_closed_, "");
     viewer_dir_.reset();
@@ -495,8 +523,9 @@ class MainWindowTest : public QObject {
   // "Zapisz arkusz…" asks where, proposing the report's name beside it,
   // saves the workbook there from the run's counts and brings the closing
   // box back, saying where, with "Otwórz arkusz", which hands the workbook
-  // to the desktop's viewer; a workbook that cannot be saved is told, the
-  // box comes back as it was, and the report stays. The program ends once
+  // to the desktop's viewer; a workbook that cannot be saved is told,
+  // another place is asked for from the documents, and, that cancelled,
+  // the box comes back as it was, and the report stays. The program ends once
   // the box is closed. On a Polish desktop,
   // whose numbers take a decimal comma, the workbook's keep their point.
   void closingBoxSavesAWorkbook_data() {
@@ -525,6 +554,7 @@ class MainWindowTest : public QObject {
     QStringList filters;
     QString proposed;
     Box failure;
+    QString proposed_again;
     Box again;
     OnNextModal<QMessageBox>([&](QMessageBox* closing) {
       for (QAbstractButton* button : closing->buttons()) buttons << button->text();
@@ -536,7 +566,12 @@ class MainWindowTest : public QObject {
         } else {
           OnNextModal<QMessageBox>([&](QMessageBox* told) {
             failure = Box{true, told->windowTitle(), told->text(), told->icon()};
-            CloseNextBox(&again);
+            // Another place is asked for, from the documents: cancelled.
+            OnNextModal<QFileDialog>([&](QFileDialog* other) {
+              proposed_again = other->selectedFiles().value(0);
+              CloseNextBox(&again);
+              other->reject();
+            });
             told->button(QMessageBox::Ok)->click();
           });
         }
@@ -569,6 +604,7 @@ class MainWindowTest : public QObject {
           QDateTime::fromString(numbers.section("time czas obliczenia: ", 1).trimmed(), Qt::ISODate);
       QVERIFY2(counted >= started.addSecs(-1) && counted <= ended, qPrintable(numbers));
     } else {
+      QCOMPARE(proposed_again, Documents() + "/wkz_zestawnica.xlsx");
       QCOMPARE(again.text, QString("Wynik zapisałem do pliku wkz_zestawnica.txt"));
       QCOMPARE(again.buttons, buttons);
       QCOMPARE(failure.icon, QMessageBox::Critical);
@@ -580,17 +616,29 @@ class MainWindowTest : public QObject {
     QVERIFY(Ended());
   }
 
+  // A report that cannot be written where it goes (a folder in its
+  // place): the error box over the window gives the system's reason, then
+  // a save dialog starting in the documents offers another place;
+  // cancelled, the window stays as it was, ready to count again.
   void failedStatystykaShowsTheErrorAndStays() {
     Read();
     KeyOnRow(1, Qt::Key_Space);
     QDir(QString::fromStdString(dir_->path().string())).mkdir("wkz_zestawnica.txt");
     Box box;
+    QString caption;
+    QString proposed;
+    OnNextModal<QMessageBox>([&](QMessageBox*) {
+      SaveInNextDialog("", &caption, &proposed);
+    });
     CloseNextBox(&box);
     Count();
-    QCOMPARE(box.text, QString("File access denied."));
+    QCOMPARE(box.text, "File access denied.\n" + QString::fromStdString(SystemErrorReason(EISDIR)));
     QCOMPARE(box.title, ApplicationTitle(QCoreApplication::applicationFilePath()));
     QCOMPARE(box.icon, QMessageBox::Critical);
+    QVERIFY(box.over_window);
     QVERIFY(!box.commands_enabled);
+    QCOMPARE(caption, QString("Zapisz raport jako…"));
+    QCOMPARE(proposed, Documents() + "/wkz_zestawnica.txt");
     QVERIFY(window_->isVisible());
     QVERIFY(Bar()->isHidden());  // a full bar would read as success
     QVERIFY(StatisticsButton()->isEnabled());
@@ -634,18 +682,47 @@ class MainWindowTest : public QObject {
              testing::ReadWholeFile(testing::Fixture("report_example/wkz_zestawnica.txt")));
   }
 
+  // Where neither folder can take the report, the box names the paths
+  // tried and the reason; the report then goes where the save dialog says,
+  // and the program ends as after any report, or, the dialog cancelled,
+  // the window stays.
+  void neitherFolderWritableNamesThePathsTried_data() {
+    QTest::addColumn<QString>("chosen");
+    QTest::newRow("saved elsewhere") << "home/Documents/wynik.txt";
+    QTest::newRow("cancelled") << QString();
+  }
   void neitherFolderWritableNamesThePathsTried() {
+    QFETCH(QString, chosen);
     ReadFromDataFolder();
     std::filesystem::remove_all(dir_->path() / "data");  // the loaded files stay loaded
     Box box;
+    Box closing;
+    QString caption;
+    QString proposed;
+    OnNextModal<QMessageBox>([&](QMessageBox* error) {
+      SaveInNextDialog(chosen.toStdString(), &caption, &proposed);
+      if (!chosen.isEmpty()) CloseNextBox(&closing, QString(), error);
+    });
     CloseNextBox(&box);
     Count();
     QCOMPARE(box.icon, QMessageBox::Critical);
     QCOMPARE(box.text, QString::fromStdString("Nie można utworzyć pliku wyniku: " +
                                               dir_->File("closed/wkz_zestawnica.txt") + ", " +
-                                              dir_->File("data/wkz_zestawnica.txt") + "."));
-    QVERIFY(window_->isVisible());
-    QVERIFY(StatisticsButton()->isEnabled());
+                                              dir_->File("data/wkz_zestawnica.txt") + ".\n" +
+                                              SystemErrorReason(ENOENT)));
+    QVERIFY(box.over_window);
+    QCOMPARE(caption, QString("Zapisz raport jako…"));
+    QCOMPARE(proposed, Documents() + "/wkz_zestawnica.txt");
+    if (chosen.isEmpty()) {
+      QVERIFY(window_->isVisible());
+      QVERIFY(StatisticsButton()->isEnabled());
+    } else {
+      const std::string report = dir_->File(chosen.toStdString());
+      QCOMPARE(closing.text, QString::fromStdString("Wynik zapisałem do pliku " + report));
+      QCOMPARE(testing::ReadWholeFile(report),
+               testing::ReadWholeFile(testing::Fixture("report_example/wkz_zestawnica.txt")));
+      QVERIFY(Ended());
+    }
   }
 
   // Installed, the program writes its report beside the parcels file even

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "report/report.h"
 #include "text/error.h"
 
@@ -11,6 +13,9 @@ bool CanCreateFilesIn(const std::string& folder) {
   return access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) == 0;
 }
 
+ReportPlaceError::ReportPlaceError(const std::string& tried, int err)
+    : Error("Nie można utworzyć pliku wyniku: " + tried), reason_(SystemErrorReason(err)) {}
+
 ReportTarget WindowReportTarget(const std::optional<std::string>& program_dir, const std::string& parcels_dir) {
   std::string tried;
   if (program_dir) {
@@ -19,8 +24,9 @@ ReportTarget WindowReportTarget(const std::optional<std::string>& program_dir, c
   }
   const std::string beside_parcels = ReportPathIn(parcels_dir);
   if (CanCreateFilesIn(parcels_dir)) return ReportTarget{beside_parcels, -1, beside_parcels};
+  const int err = errno;
   if (tried != beside_parcels) tried += (tried.empty() ? "" : ", ") + beside_parcels;
-  throw Error("Nie można utworzyć pliku wyniku: " + tried);
+  throw ReportPlaceError(tried, err);
 }
 
 }  // namespace zestawnica

@@ -131,10 +131,8 @@ expect_exit_status_0() {
 
 # Return in the first field, which has the focus, reads; the fourth row
 # (ZRD) becomes current by a click on its name, the space bar ticks it,
-# Alt+S runs "Statystyka", and the closing box is answered with the key
-# $1 (Return: OK).
-read_tick_and_count() {
-  local answer=${1:-Return}
+# and Alt+S runs "Statystyka".
+read_tick_and_start_count() {
   xdotool windowfocus --sync "$window" 2>/dev/null || true
   sleep 0.5
   xdotool key Return
@@ -146,6 +144,22 @@ read_tick_and_count() {
   xdotool key space
   sleep 0.5
   xdotool key alt+s
+}
+
+# Waits for a window named by the pattern $1 and presses the key $2 in it.
+answer_window() {
+  local answered
+  answered=$(timeout 20 xdotool search --sync --onlyvisible --name "$1" | head -1) || return 1
+  xdotool windowfocus --sync "$answered" 2>/dev/null || true
+  sleep 0.3
+  xdotool key "$2"
+}
+
+# read_tick_and_start_count, and the closing box answered with the key $1
+# (Return: OK).
+read_tick_and_count() {
+  local answer=${1:-Return}
+  read_tick_and_start_count
   box=$(timeout 20 xdotool search --sync --onlyvisible --name '^Komunikat$' | head -1) ||
     fail "no closing message box (was the row ticked?)"
   xdotool windowfocus --sync "$box" 2>/dev/null || true
@@ -179,6 +193,23 @@ expect_grown
 expect_exit_status_0
 [ ! -e "$report" ] || fail "closing the window wrote a report"
 echo "PASS: closed without a report"
+
+# A parcels folder its user cannot write either: the error box tells why,
+# and Return in the save dialog that follows keeps the report in the
+# documents folder it proposes; the program then ends as after any report.
+chmod 555 "$work/data"
+mkdir -p "$work/home/Documents"
+[ "$(id -u)" -ne 0 ] || chown -R nobody:nogroup "$work/home"
+HOME="$work/home" start
+read_tick_and_start_count
+answer_window '^Zestawnica$' Return || fail "no error box for a folder that cannot take the report"
+answer_window '^Zapisz raport jako…$' Return || fail "no dialog to save the report elsewhere"
+answer_window '^Komunikat$' Return || fail "no closing box after the report saved elsewhere"
+expect_exit_status_0
+grep -q '^ZRD' "$work/home/Documents/wkz_zestawnica.txt" || fail "no report in the documents folder"
+[ ! -e "$report" ] || fail "a report in a folder that cannot take it"
+chmod 755 "$work/data"
+echo "PASS: the report kept in the documents where its folder is closed"
 
 # A small screen, the program started in another folder with the files
 # given on its command line.
