@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSettings>
 #include <QShortcut>
@@ -315,6 +316,12 @@ void MainWindow::PlaceAtDesignedPlace() {
 void MainWindow::RunCommand(void (MainWindow::*command)()) {
   readButton_->setEnabled(false);
   statisticsButton_->setEnabled(false);
+  working_ = true;
+  qApp->installEventFilter(this);
+  const auto work_done = qScopeGuard([this] {
+    qApp->removeEventFilter(this);
+    working_ = false;
+  });
   // The one place where a command's error reaches the user; the window
   // then goes on waiting.
   try {
@@ -402,7 +409,10 @@ bool MainWindow::CountElsewhere(const QString& message, const QString& reason) {
   return true;
 }
 
-void MainWindow::ShowProgress() { progressBar_->show(); }
+void MainWindow::ShowProgress() {
+  progressBar_->show();
+  PaintWhileWorking();
+}
 
 void MainWindow::HideProgress() { progressBar_->hide(); }
 
@@ -410,7 +420,50 @@ void MainWindow::SetProgressMinimum(int32_t minimum) { progressBar_->setMinimum(
 
 void MainWindow::SetProgressMaximum(int32_t maximum) { progressBar_->setMaximum(maximum); }
 
-void MainWindow::SetProgressPosition(int32_t position) { progressBar_->setValue(position); }
+void MainWindow::SetProgressPosition(int32_t position) {
+  progressBar_->setValue(position);
+  PaintWhileWorking();
+}
+
+void MainWindow::PaintWhileWorking() {
+  // A command reports progress at most a thousand times a range: often
+  // enough for the desktop to see a window that paints, and for the bar.
+  if (working_) QCoreApplication::processEvents();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (!working_ || !watched->isWidgetType()) return false;
+  auto* widget = static_cast<QWidget*>(watched);
+  if (widget != this && !isAncestorOf(widget)) return false;
+  switch (event->type()) {
+    case QEvent::ShortcutOverride:
+      // Taken by the widget, the key starts no shortcut either.
+      event->accept();
+      return true;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+      return true;
+    case QEvent::Close:
+      // Closing the window from the desktop ends the program: not under a
+      // running command (which closes it itself once the report is told).
+      if (widget != this || !event->spontaneous()) return false;
+      event->ignore();
+      return true;
+    default:
+      return false;
+  }
+}
 
 void MainWindow::ShowCatalogue(const Catalogue& catalogue) {
   attributeList_->Clear();

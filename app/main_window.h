@@ -77,6 +77,9 @@ class MainWindow : public QWidget, public FrontEnd {
   void ShowLoadError(const std::string& text, const LoadError& error) override;
 
  protected:
+  // While a command works, input to the window and its controls (but not
+  // to the boxes and dialogs it opens) is dropped: one command at a time.
+  bool eventFilter(QObject* watched, QEvent* event) override;
   // A file dropped anywhere but on a field goes to the field its
   // extension names.
   void dragEnterEvent(QDragEnterEvent* event) override;
@@ -97,11 +100,15 @@ class MainWindow : public QWidget, public FrontEnd {
   void SetStartFolders(const QString& program_path);
   void ShowLastFilesRead();
 
-  // Runs command with both command buttons disabled, shows an error that
-  // leaves it in the error box, then enables what the state it left
-  // allows.
+  // Runs command with both command buttons disabled and the window's
+  // input dropped while it paints on (its progress lets the window's
+  // events through), shows an error that leaves it in the error box, then
+  // enables what the state it left allows.
   void RunCommand(void (MainWindow::*command)());
   void Read();
+  // Lets the window paint, and the boxes and dialogs it opens work, while
+  // a command runs; its own input is dropped meanwhile (eventFilter).
+  void PaintWhileWorking();
   // "Statystyka": writes the report where the window's reports go, or,
   // where it cannot be written there, tells why and asks where else; the
   // program ends once a report is written.
@@ -137,6 +144,7 @@ class MainWindow : public QWidget, public FrontEnd {
   WorkingData& data_;
   QSettings* settings_;  // an installed program's; null for a copy of its own
   bool reading_valid_ = false;  // the last "Czytaj" read both files
+  bool working_ = false;        // a command runs
 
   QLabel* parcelsLabel_;
   QLabel* pointsLabel_;

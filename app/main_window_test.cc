@@ -20,6 +20,7 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QtTest>
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <functional>
@@ -47,6 +48,18 @@ struct Box {
   bool ok_is_default = false;
   bool commands_enabled = false;  // a command button of the window could be pressed
   bool over_window = false;       // it stands over the window, its parent
+};
+
+// Counts the paint events of the widgets it watches.
+class PaintCounter : public QObject {
+ public:
+  int paints = 0;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return QObject::eventFilter(watched, event);
+  }
 };
 
 // A browse dialog as the user saw it.
@@ -764,6 +777,38 @@ class MainWindowTest : public QObject {
 
   // A missing file, a folder: the box naming the file, and below it the
   // system's reason, which differs between them.
+  // While "Czytaj" works on a large file the window paints, its bar
+  // moving forward only, and input to the window is dropped: keys to a
+  // field, a click on a browse button. The reading then ends as always.
+  void windowPaintsWhileWorking() {
+    testing::WriteWholeFile(dir_->File("Dzialki.edz"),
+                            testing::ReadWholeFile(dir_->File("Dzialki.edz")) + std::string(8 << 20, ' '));
+    PaintCounter painted;
+    Bar()->installEventFilter(&painted);
+    QList<int> values;
+    connect(Bar(), &QProgressBar::valueChanged, window_.get(), [&values](int value) { values << value; });
+    BrowseDialog browsed;
+    CancelNextBrowse(&browsed);  // should the click get through
+    bool tried = false;
+    QTimer during;
+    connect(&during, &QTimer::timeout, window_.get(), [&] {
+      if (tried || !Bar()->isVisible() || painted.paints == 0) return;
+      tried = true;
+      QTest::keyClicks(ParcelsField()->findChild<QLineEdit*>(), "zz");
+      QTest::mouseClick(ParcelsField()->browseButton(), Qt::LeftButton);
+    });
+    during.start(0);
+    Read();
+    during.stop();
+    QVERIFY(tried);  // the bar painted while the file was read
+    QVERIFY2(values.size() > 2 && std::is_sorted(values.begin(), values.end()), qPrintable(QString::number(values.size())));
+    QCOMPARE(ParcelsField()->text(), QString("Dzialki.edz"));
+    QTest::qWait(100);
+    QVERIFY(!browsed.shown);
+    QVERIFY(Bar()->isHidden());
+    QVERIFY(List()->isEnabled());
+  }
+
   void loadErrorsSayWhy() {
     std::filesystem::create_directory(dir_->path() / "folder.edz");
     QStringList reasons;
