@@ -460,6 +460,8 @@ class MainWindowTest : public QObject {
     KeyOnRow(1, Qt::Key_Space);
     Box box;
     CloseNextBox(&box);
+    QList<int> values;
+    connect(Bar(), &QProgressBar::valueChanged, window_.get(), [&values](int value) { values << value; });
     Count();
     QCOMPARE(box.text, QString("Wynik zapisałem do pliku wkz_zestawnica.txt"));
     QCOMPARE(box.title, QString("Komunikat"));
@@ -470,8 +472,11 @@ class MainWindowTest : public QObject {
     QVERIFY(!std::filesystem::exists(viewer_log_));  // OK opens nothing
     QVERIFY(Ended());
     QVERIFY(Bar()->isVisibleTo(window_.get()));
-    QCOMPARE(Bar()->maximum(),  // the bytes of the points file
-             static_cast<int>(testing::ReadWholeFile(testing::Fixture("report_example/Punkty.acs")).size()));
+    // Both passes, over the parcels and over the points, on one range the
+    // bar only moves forward on.
+    QCOMPARE(Bar()->maximum(), 1000);
+    QVERIFY(values.size() > 2);
+    QVERIFY(std::is_sorted(values.begin(), values.end()));
     QCOMPARE(testing::ReadWholeFile(dir_->File("wkz_zestawnica.txt")),
              testing::ReadWholeFile(testing::Fixture("report_example/wkz_zestawnica.txt")));
   }
@@ -801,7 +806,8 @@ class MainWindowTest : public QObject {
     Read();
     during.stop();
     QVERIFY(tried);  // the bar painted while the file was read
-    QVERIFY2(values.size() > 2 && std::is_sorted(values.begin(), values.end()), qPrintable(QString::number(values.size())));
+    QVERIFY(values.size() > 2);
+    QVERIFY(std::is_sorted(values.begin(), values.end()));
     QCOMPARE(ParcelsField()->text(), QString("Dzialki.edz"));
     QTest::qWait(100);
     QVERIFY(!browsed.shown);
