@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <chrono>
 #include <future>
 #include <optional>
 #include <vector>
@@ -144,6 +145,8 @@ bool ReadFiles(WorkingData& data, FrontEnd& front_end, const std::string& parcel
   parcels_file.reset();
   // Both loads end before an error is shown: nothing waits on a file
   // behind the error box.
+  // The points file may still be loading, the larger one at times.
+  while (points_loaded.wait_for(std::chrono::milliseconds(40)) != std::future_status::ready) front_end.StillWorking();
   try {
     points_loaded.get();
   } catch (const LoadError& error) {

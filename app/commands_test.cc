@@ -168,6 +168,24 @@ TEST_F(CommandsTest, FailedParcelsFileLeavesThePointsFileUnopened) {
   EXPECT_FALSE(opened) << "the points file was opened";
 }
 
+// A points file that is still loading once the parcels file is read (here
+// a FIFO whose writer comes late) keeps the front end told that the
+// command still works, so that a window paints meanwhile; the reading
+// then ends as always.
+TEST_F(CommandsTest, WaitingOnThePointsFileKeepsTheFrontEndAlive) {
+  const std::string fifo = dir.File("Punkty.acs");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::thread writer([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    testing::WriteWholeFile(fifo, testing::ReadWholeFile(testing::Fixture("overview/Punkty.acs")));
+  });
+  const bool read = ReadFiles(data, front_end, testing::Fixture("overview/Dzialki.edz"), fifo);
+  writer.join();
+  EXPECT_TRUE(read);
+  EXPECT_TRUE(front_end.messages.empty());
+  EXPECT_GE(front_end.still_working, 3);
+}
+
 // "Czytaj" loads both files, the points file on a second thread that has
 // ended by the time another program overwrites the points file and cuts
 // the parcels file short; "Statystyka" then counts the files as they were

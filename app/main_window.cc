@@ -425,6 +425,8 @@ void MainWindow::SetProgressPosition(int32_t position) {
   PaintWhileWorking();
 }
 
+void MainWindow::StillWorking() { PaintWhileWorking(); }
+
 void MainWindow::PaintWhileWorking() {
   // A command reports progress at most a thousand times a range: often
   // enough for the desktop to see a window that paints, and for the bar.

@@ -60,6 +60,7 @@ class MainWindow : public QWidget, public FrontEnd {
   void SetProgressMinimum(int32_t minimum) override;
   void SetProgressMaximum(int32_t maximum) override;
   void SetProgressPosition(int32_t position) override;
+  void StillWorking() override;
   void ShowCatalogue(const Catalogue& catalogue) override;
   void ShowMessage(const std::string& text, Icon icon) override;
   // The closing box, with "Otwórz raport" beside OK, which stays the

@@ -15,6 +15,10 @@ class ProgressBar {
   virtual void SetProgressMinimum(int32_t minimum) = 0;
   virtual void SetProgressMaximum(int32_t maximum) = 0;
   virtual void SetProgressPosition(int32_t position) = 0;
+  // Called every few hundredths of a second while a command waits on work
+  // whose progress it cannot tell (a file loading on another thread), so
+  // that a window keeps painting. By default nothing.
+  virtual void StillWorking() {}
 };
 
 // Forwards a range and positions to a ProgressBar, passing a position on

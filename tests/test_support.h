@@ -108,6 +108,7 @@ class RecordingFrontEnd : public FrontEnd {
   void SetProgressMinimum(int32_t minimum) override { progress_minimum = minimum; }
   void SetProgressMaximum(int32_t maximum) override { progress_maximum = maximum; }
   void SetProgressPosition(int32_t position) override { positions.push_back(position); }
+  void StillWorking() override { ++still_working; }
   void ShowCatalogue(const Catalogue& catalogue) override { shown_rows.push_back(catalogue.Count()); }
   void ShowMessage(const std::string& text, Icon icon) override { messages.push_back({text, icon}); }
   void ShowLoadError(const std::string& text, const LoadError&) override {
@@ -118,6 +119,7 @@ class RecordingFrontEnd : public FrontEnd {
   int32_t progress_minimum = -1;
   int32_t progress_maximum = -1;
   std::vector<int32_t> positions;
+  int still_working = 0;
   std::vector<int32_t> shown_rows;
   std::vector<Message> messages;
 };
