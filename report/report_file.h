@@ -9,12 +9,11 @@
 #ifndef ZESTAWNICA_REPORT_REPORT_FILE_H_
 #define ZESTAWNICA_REPORT_REPORT_FILE_H_
 
-#include <sys/stat.h>
-#include <sys/types.h>
-
 #include <initializer_list>
 #include <string>
 #include <string_view>
+
+#include "platform/output_file.h"
 
 namespace zestawnica {
 
@@ -26,9 +25,7 @@ enum class ReportEncoding {
 
 class ReportFile {
  public:
-  // The system call that writes bytes, replaceable to simulate failures.
-  using WriteFunction = ssize_t (*)(int fd, const void* data, size_t size);
-
+  // The system's write is replaceable, to simulate failures.
   explicit ReportFile(WriteFunction write = nullptr);
   ReportFile(const ReportFile&) = delete;
   ReportFile& operator=(const ReportFile&) = delete;
@@ -52,6 +49,9 @@ class ReportFile {
   //   once a reader opens it); another user's socket in a shared sticky
   //   folder is refused, as the system refuses such a FIFO;
   // - a block device or a folder: refused.
+  // On Windows a console, NUL, a serial port or a pipe ("CON", "\\.\pipe\...")
+  // is written in place, a disk or a volume ("\\.\C:") refused, and a file
+  // that another program holds open refused before the run.
   // A report whose name was free, or a link to a missing file, creates the
   // file it names (at the link's target); a report that fails removes it
   // again while it is still empty.
@@ -65,10 +65,10 @@ class ReportFile {
   void OpenDescriptor(int fd);
 
   // Whether a report is started and not yet finished or abandoned.
-  bool is_open() const { return fd_ >= 0; }
+  bool is_open() const { return file_.is_open(); }
 
   // Whether this report and other, both started, reach one file: the same
-  // device and inode, whatever names or descriptors led to it.
+  // file (device and inode), whatever names or descriptors led to it.
   bool SameFileAs(const ReportFile& other) const;
 
   // Writes the lines, given as code page 1250 bytes, in encoding from now
@@ -115,34 +115,16 @@ class ReportFile {
   void Emit(std::string_view text);
   // Writes bytes to the file. Throws InOutError when writing fails.
   void WriteAll(std::string_view bytes);
-  // Starts writing in place into fd, this object's own when owned; throws
-  // for a block device.
-  void StartInPlace(int fd, bool owned);
-  // Opens the temporary file that Close renames over the regular file (or
-  // new name) at path; existed tells whether a file stood there before.
-  void OpenReplacing(const std::string& path, bool existed);
   // Closes the file, if open, and removes what a report not closed left:
   // its temporary file and a name Open created for it.
   void Abandon();
-  // Abandons the report and throws the InOutError of errno err.
+  // Abandons the report and throws the InOutError of err.
   [[noreturn]] void Fail(int err);
 
   WriteFunction write_;
-  int fd_ = -1;
-  bool owns_fd_ = false;
-  // A report replaced: the folder it lies in, its name there and that of
-  // the temporary file; folder_fd_ is -1 for a report written in place.
-  int folder_fd_ = -1;
-  std::string name_;
-  std::string temp_name_;  // empty once the temporary file is gone
+  OutputFile file_;
   int unfinished_entry_ = -1;  // the temporary file's entry for the signal handlers
-  // The file the report goes to: at the report's name, as Open found or
-  // created it, or the one written in place.
-  dev_t device_ = 0;
-  ino_t inode_ = 0;
-  bool created_ = false;  // Open created it: a failed report removes it
   bool finished_ = false;  // Finish is done and Commit yet to come
-  bool to_terminal_ = false;  // the file is a terminal
   std::string buffer_;
   ReportEncoding encoding_ = ReportEncoding::kCp1250;
   bool mark_pending_ = false;  // the byte-order mark is yet to be written

@@ -75,10 +75,7 @@ TEST(ReportFileTest, ManyLinesLandInOrder) {
   EXPECT_EQ(testing::ReadWholeFile(path), expected + "last\r\n");
 }
 
-ssize_t DiskFull(int, const void*, size_t) {
-  errno = ENOSPC;
-  return -1;
-}
+int DiskFull(FileHandle, const char*, size_t, size_t*) { return ENOSPC; }
 
 TEST(ReportFileTest, FailedWriteKeepsTheEarlierReportAndLeavesNoTemporaryFile) {
   testing::TempDir dir;

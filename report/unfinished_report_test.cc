@@ -17,9 +17,9 @@ namespace {
 // The signal the report's first write is interrupted by.
 int ending_signal = 0;
 
-ssize_t InterruptedWrite(int, const void*, size_t) {
+int InterruptedWrite(FileHandle, const char*, size_t, size_t*) {
   ::raise(ending_signal);
-  return -1;
+  return EINTR;
 }
 
 // A program ended by SIGINT, SIGTERM, SIGHUP or SIGPIPE while it writes
