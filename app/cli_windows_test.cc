@@ -134,13 +134,17 @@ TEST_F(CliWindowsTest, AReportHeldByAnotherProgramIsKeptAndToldOf) {
   }
 }
 
-// NUL takes the report as /dev/null does, whatever the letter case and
-// with an extension too; no file of that name appears.
+// NUL takes the report or the list as /dev/null does, whatever the letter
+// case and with an extension too; no file of that name appears.
 TEST_F(CliWindowsTest, TheNullDeviceTakesTheReport) {
-  for (const char* name : {"NUL", "nul", "NUL.txt"}) {
+  for (const std::string name : {"NUL", "nul", "NUL.txt"}) {
     SCOPED_TRACE(name);
-    const Finished finished = RunProgram(dir, {"-A", "-q", "-o", name, "--diagnostics=NUL"}, nothing_);
-    EXPECT_EQ(finished.status, 0u) << finished.err;
+    const Finished report = RunProgram(dir, {"-A", "-q", "-o", name}, nothing_);
+    EXPECT_EQ(report.status, 0u) << report.err;
+    EXPECT_EQ(FilesIn(dir), (std::vector<std::string>{"Dzialki.edz", "Punkty.acs"}));
+    const Finished list = RunProgram(dir, {"-A", "-q", "-o", "-", "--diagnostics=" + name}, nothing_);
+    EXPECT_EQ(list.status, 0u) << list.err;
+    EXPECT_EQ(list.out, report_);
     EXPECT_EQ(FilesIn(dir), (std::vector<std::string>{"Dzialki.edz", "Punkty.acs"}));
   }
 }

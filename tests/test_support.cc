@@ -15,7 +15,7 @@ std::filesystem::path PathOf(const std::string& utf8) {
 }
 
 std::string Utf8Of(const std::filesystem::path& path) {
-  const std::u8string utf8 = path.u8string();
+  const std::u8string utf8 = path.generic_u8string();
   return std::string(utf8.begin(), utf8.end());
 }
 

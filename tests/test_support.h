@@ -26,16 +26,16 @@ class TempDir {
   ~TempDir();
 
   const std::filesystem::path& path() const { return path_; }
-  // The path of name (UTF-8) inside the folder, in UTF-8 as the core
-  // takes paths.
+  // The path of name (UTF-8) inside the folder, as Utf8Of gives it.
   std::string File(const std::string& name) const;
 
  private:
   std::filesystem::path path_;
 };
 
-// A path given in UTF-8 as a path of the standard library, and back: on
-// Windows, the plain conversions would go through the ANSI code page.
+// A path given in UTF-8 as a path of the standard library, and back with
+// forward slashes, which Windows takes too: on Windows, the plain
+// conversions would go through the ANSI code page.
 std::filesystem::path PathOf(const std::string& utf8);
 std::string Utf8Of(const std::filesystem::path& path);
 
