@@ -2,8 +2,6 @@
 // reserved names, Polish names and standard input and output as bytes.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -90,16 +88,6 @@ Finished RunProgram(const testing::TempDir& dir, const std::vector<std::string>&
   return finished;
 }
 
-// The names of the files in dir, sorted.
-std::vector<std::string> FilesIn(const testing::TempDir& dir) {
-  std::vector<std::string> names;
-  for (const auto& item : std::filesystem::directory_iterator(dir.path())) {
-    names.push_back(testing::Utf8Of(item.path().filename()));
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 class CliWindowsTest : public CliTest {
  protected:
   const std::string report_ = testing::ReadWholeFile(testing::Fixture("report_example/wkz_zestawnica.txt"));
@@ -130,7 +118,7 @@ TEST_F(CliWindowsTest, AReportHeldByAnotherProgramIsKeptAndToldOf) {
               std::string::npos)
         << finished.err;
     EXPECT_EQ(testing::ReadWholeFile(held), "earlier");
-    EXPECT_EQ(FilesIn(dir), (std::vector<std::string>{"Dzialki.edz", "Punkty.acs", "held.txt"}));
+    EXPECT_EQ(testing::FileNamesIn(dir.path()), (std::vector<std::string>{"Dzialki.edz", "Punkty.acs", "held.txt"}));
   }
 }
 
@@ -141,11 +129,11 @@ TEST_F(CliWindowsTest, TheNullDeviceTakesTheReport) {
     SCOPED_TRACE(name);
     const Finished report = RunProgram(dir, {"-A", "-q", "-o", name}, nothing_);
     EXPECT_EQ(report.status, 0u) << report.err;
-    EXPECT_EQ(FilesIn(dir), (std::vector<std::string>{"Dzialki.edz", "Punkty.acs"}));
+    EXPECT_EQ(testing::FileNamesIn(dir.path()), (std::vector<std::string>{"Dzialki.edz", "Punkty.acs"}));
     const Finished list = RunProgram(dir, {"-A", "-q", "-o", "-", "--diagnostics=" + name}, nothing_);
     EXPECT_EQ(list.status, 0u) << list.err;
     EXPECT_EQ(list.out, report_);
-    EXPECT_EQ(FilesIn(dir), (std::vector<std::string>{"Dzialki.edz", "Punkty.acs"}));
+    EXPECT_EQ(testing::FileNamesIn(dir.path()), (std::vector<std::string>{"Dzialki.edz", "Punkty.acs"}));
   }
 }
 

@@ -43,6 +43,9 @@ std::string Utf8Of(const std::filesystem::path& path);
 std::string ReadWholeFile(const std::string& path);
 void WriteWholeFile(const std::string& path, const std::string& bytes);
 
+// The names of the files in folder, sorted, in UTF-8.
+std::vector<std::string> FileNamesIn(const std::filesystem::path& folder);
+
 // When the file at path was last written, as the system tells it.
 timespec ModifiedTime(const std::string& path);
 
