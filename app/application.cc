@@ -11,10 +11,10 @@ QString ApplicationTitle(const QString& program_path) {
   return name.left(1) + name.mid(1).toLower();
 }
 
-QString ErrorBoxText(const QString& message, const QString& place) {
+QString ErrorBoxText(const QString& message, const QString& detail) {
   QString text = message;
   if (!text.isEmpty() && text.back() > QChar('.')) text += '.';
-  if (!place.isEmpty()) text += '\n' + place;
+  if (!detail.isEmpty()) text += '\n' + detail;
   return text;
 }
 
@@ -24,9 +24,9 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
   }
 }
 
-void Application::ShowErrorBox(const QString& message, const QString& place) {
+void Application::ShowErrorBox(QWidget* parent, const QString& message, const QString& detail) {
   QMessageBox box(QMessageBox::Critical, ApplicationTitle(applicationFilePath()),
-                  ErrorBoxText(message, place), QMessageBox::Ok);
+                  ErrorBoxText(message, detail), QMessageBox::Ok, parent);
   box.setWindowModality(Qt::ApplicationModal);
   box.exec();
 }

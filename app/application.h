@@ -14,9 +14,10 @@ namespace zestawnica {
 QString ApplicationTitle(const QString& program_path);
 
 // The text of the error box for message: a full stop is appended when the
-// last character's code is greater than that of "."; the place of an error
-// met in a file ("<file>:<line>"), when given, follows on a line of its own.
-QString ErrorBoxText(const QString& message, const QString& place = QString());
+// last character's code is greater than that of "."; detail, when given
+// (the place "<file>:<line>" of an error met in a file, or the system's
+// reason), follows on a line of its own.
+QString ErrorBoxText(const QString& message, const QString& detail = QString());
 
 class Application : public QApplication {
   Q_OBJECT
@@ -26,9 +27,10 @@ class Application : public QApplication {
   // standard dialogs and buttons speak Polish like the rest of the program.
   Application(int& argc, char** argv);
 
-  // Shows the modal error box for message and place (ErrorBoxText),
-  // captioned with the application title, and waits until it is closed.
-  static void ShowErrorBox(const QString& message, const QString& place = QString());
+  // Shows the modal error box for message and detail (ErrorBoxText) over
+  // parent, captioned with the application title, and waits until it is
+  // closed.
+  static void ShowErrorBox(QWidget* parent, const QString& message, const QString& detail = QString());
 
  private:
   QTranslator qt_polish_;

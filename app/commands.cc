@@ -1,5 +1,6 @@
 #include "app/commands.h"
 
+#include <algorithm>
 #include <ctime>
 #include <future>
 #include <optional>
@@ -32,6 +33,61 @@ void OpenReport(ReportFile& report, const ReportTarget& target) {
     report.Open(target.path);
   }
 }
+
+// The statistics run's two passes, over the parcels and then over the
+// points, as one range on a bar, so that the bar only moves forward: each
+// pass takes the share of the bar that its file's bytes take of both, and
+// within a pass the ranges it is given, one after another, map onto its
+// share. A position given before a pass's range is known is not shown.
+class TwoPassBar : public ProgressBar {
+ public:
+  static constexpr int32_t kSteps = 1000;
+
+  TwoPassBar(ProgressBar& bar, size_t first_bytes, size_t second_bytes)
+      : bar_(bar),
+        first_share_(first_bytes + second_bytes == 0
+                         ? kSteps
+                         : static_cast<int32_t>(static_cast<double>(first_bytes) * kSteps /
+                                                static_cast<double>(first_bytes + second_bytes))),
+        pass_length_(first_share_) {}
+
+  void StartSecondPass() {
+    pass_start_ = first_share_;
+    pass_length_ = kSteps - first_share_;
+    range_known_ = false;
+  }
+
+  void ShowProgress() override {
+    bar_.ShowProgress();
+    bar_.SetProgressMinimum(0);
+    bar_.SetProgressMaximum(kSteps);
+  }
+  void HideProgress() override { bar_.HideProgress(); }
+  void SetProgressMinimum(int32_t minimum) override { minimum_ = minimum; }
+  void SetProgressMaximum(int32_t maximum) override {
+    maximum_ = maximum;
+    range_known_ = true;
+  }
+  void SetProgressPosition(int32_t position) override {
+    if (!range_known_) return;
+    const double range = static_cast<double>(maximum_) - minimum_;
+    const double within = range <= 0 ? 1.0 : std::clamp((position - static_cast<double>(minimum_)) / range, 0.0, 1.0);
+    const int32_t at = pass_start_ + static_cast<int32_t>(within * pass_length_);
+    if (at <= shown_) return;
+    shown_ = at;
+    bar_.SetProgressPosition(at);
+  }
+
+ private:
+  ProgressBar& bar_;
+  const int32_t first_share_;
+  int32_t pass_start_ = 0;
+  int32_t pass_length_;
+  int32_t minimum_ = 0;
+  int32_t maximum_ = 0;
+  bool range_known_ = false;
+  int32_t shown_ = -1;
+};
 
 // Reads the parcels of data, placing an error met in the file at the
 // file's name and the line at fault.
@@ -119,11 +175,13 @@ bool ReadFiles(WorkingData& data, FrontEnd& front_end, const std::string& parcel
 
 StatisticsResult RunStatistics(const WorkingData& data, FrontEnd& front_end, const ReportTarget& target) {
   const Catalogue& catalogue = data.catalogue;
-  Progress progress(&front_end);
+  TwoPassBar bar(front_end, data.parcel_lines.Bytes().size(), data.point_lines.Bytes().size());
+  Progress progress(&bar);
   progress.Show();
   progress.SetMinimum(0);
   progress.SetMaximum(static_cast<int64_t>(data.parcel_lines.Bytes().size()));
   Parcels parcels = ReadPlacedParcels(data, progress);
+  bar.StartSecondPass();
   ReportFile report;
   OpenReport(report, target);
   ReportFile list;

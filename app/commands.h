@@ -69,7 +69,9 @@ struct StatisticsResult {
 
 // The statistics run ("Statystyka"): reads the parcels, counts the point
 // records of the ticked attributes and writes the report to target, with
-// progress on front_end's bar, and the list of the records to fix when
+// progress on front_end's bar (from 0 to 1000, moving only forward, the
+// pass over the parcels taking the share their bytes take of both files'),
+// and the list of the records to fix when
 // target names one; then announces the report
 // (ShowReportWrittenWithWorkbook, naming target's shown_name, with the
 // counts, from which the front end may save a workbook while the

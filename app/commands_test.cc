@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "report/report.h"
@@ -69,17 +70,28 @@ TEST_F(CommandsTest, ProgressFollowsBothFiles) {
   TickByName("ZNAK");
   RunStatistics(data, front_end, Target());
   EXPECT_TRUE(front_end.progress_shown);
+  // The run shows both passes as one range that the bar only moves
+  // forward on: the parcels' records at bytes 0 and 30 in the parcels'
+  // share of it, then from the first point record, at the points' first
+  // byte, to the last one, "2,2" with its break, the points' share.
   EXPECT_EQ(front_end.progress_minimum, 0);
-  // Then the bytes of the points file: parcel records at bytes 0 and 30,
-  // then the first point record, and every record up to the last one,
-  // "2,2" with its break.
+  EXPECT_EQ(front_end.progress_maximum, 1000);
   const std::string points = testing::ReadWholeFile(testing::Fixture("report_example/Punkty.acs"));
-  EXPECT_EQ(front_end.progress_maximum, static_cast<int32_t>(points.size()));
+  const double both = parcels_size + static_cast<double>(points.size());
+  const int32_t parcels_share = static_cast<int32_t>(parcels_size * 1000 / both);
+  const auto in_parcels = [&](size_t byte) {
+    return static_cast<int32_t>(static_cast<double>(byte) / parcels_size * parcels_share);
+  };
+  const auto in_points = [&](size_t byte) {
+    return parcels_share + static_cast<int32_t>(static_cast<double>(byte) / static_cast<double>(points.size()) *
+                                                (1000 - parcels_share));
+  };
   ASSERT_GE(front_end.positions.size(), 4u);
   EXPECT_EQ(front_end.positions[0], 0);
-  EXPECT_EQ(front_end.positions[1], 30);
-  EXPECT_EQ(front_end.positions[2], static_cast<int32_t>(points.find("****\r\n") + 6));
-  EXPECT_EQ(front_end.positions.back(), static_cast<int32_t>(points.size() - 5));
+  EXPECT_EQ(front_end.positions[1], in_parcels(30));
+  EXPECT_EQ(front_end.positions[2], in_points(points.find("****\r\n") + 6));
+  EXPECT_EQ(front_end.positions.back(), in_points(points.size() - 5));
+  EXPECT_TRUE(std::is_sorted(front_end.positions.begin(), front_end.positions.end()));
 }
 
 TEST_F(CommandsTest, LoadFailureNamesTheFileAndStopsThere) {

@@ -19,25 +19,25 @@ QStringList WordsOf(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   using zestawnica::WindowCommandLine;
-  // --help and --version answer on the terminal, with or without a display.
-  const WindowCommandLine before_toolkit = zestawnica::ParseWindowCommandLine(WordsOf(argc, argv));
-  if (before_toolkit.action == WindowCommandLine::Action::kHelp) {
+  // Everything but the files is answered on the terminal, with or without
+  // a display: the toolkit would abort without one.
+  const WindowCommandLine asked = zestawnica::ParseWindowCommandLine(WordsOf(argc, argv));
+  if (asked.action == WindowCommandLine::Action::kHelp) {
     std::fputs(zestawnica::kWindowHelp, stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;
   }
-  if (before_toolkit.action == WindowCommandLine::Action::kVersion) {
+  if (asked.action == WindowCommandLine::Action::kVersion) {
     std::printf("%s", qPrintable(zestawnica::WindowVersion()));
     return std::fflush(stdout) == 0 ? 0 : 1;
+  }
+  if (asked.action == WindowCommandLine::Action::kUsageError) {
+    std::fprintf(stderr, "zestawnica: %s\nzestawnica: opis opcji: zestawnica --help\n", qPrintable(asked.error));
+    return 2;
   }
 
   // The data outlives the window, which reads and releases it.
   zestawnica::WorkingData data;
   zestawnica::Application app(argc, argv);
-  const WindowCommandLine asked = zestawnica::ParseWindowCommandLine(app.arguments().mid(1));
-  if (asked.action == WindowCommandLine::Action::kUsageError) {
-    std::fprintf(stderr, "zestawnica: %s\nzestawnica: opis: zestawnica --help\n", qPrintable(asked.error));
-    return 2;
-  }
 #ifdef ZESTAWNICA_INSTALLED
   // An installed program starts with the files last read, kept in the
   // user's configuration folder; a copy run from a folder of its own
@@ -48,7 +48,9 @@ int main(int argc, char** argv) {
   QSettings* const installed_settings = nullptr;
 #endif
   zestawnica::MainWindow window(data, zestawnica::Application::applicationFilePath(), installed_settings);
-  window.SetFiles(asked.files);
+  for (const QString& ignored : window.SetFiles(asked.files)) {
+    std::fprintf(stderr, "%s\n", qPrintable(zestawnica::IgnoredFileLine(ignored)));
+  }
   window.show();
   return app.exec();
 }

@@ -14,9 +14,11 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSettings>
 #include <QShortcut>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -32,7 +34,7 @@
 #include "app/file_name_edit.h"
 #include "app/report_place.h"
 #include "load/loaded_text.h"
-#include "report/workbook.h"
+#include "report/report.h"
 #include "report/workbook.h"
 #include "text/cp1250.h"
 #include "text/text.h"
@@ -51,6 +53,10 @@ constexpr QMargins kDesignedFrame(4, 30, 4, 4);
 constexpr const char* kLastParcelsKey = "files/parcels";
 constexpr const char* kLastPointsKey = "files/points";
 
+// What the box says, before the file's name, when no launcher starts.
+constexpr const char* kReportNotOpened = "Nie udało się otworzyć raportu. Wynik jest w pliku ";
+constexpr const char* kWorkbookNotOpened = "Nie udało się otworzyć arkusza. Arkusz jest w pliku ";
+
 QString FromCp1250(const std::string& bytes) { return QString::fromStdString(Cp1250ToUtf8(bytes)); }
 
 // Shows the program's message box, "Komunikat", over every window of the
@@ -67,6 +73,19 @@ int ShowBox(QWidget* parent, QMessageBox::Icon icon, const QString& text, const 
   box.exec();
   const auto pressed = std::find(extra_buttons.begin(), extra_buttons.end(), box.clickedButton());
   return pressed == extra_buttons.end() ? -1 : static_cast<int>(pressed - extra_buttons.begin());
+}
+
+// Asks in the program's save dialog, captioned title, for the name of a
+// file of filter to write, proposing proposed and adding suffix to a name
+// without one. Returns the name, or an empty one when cancelled.
+QString AskSaveName(QWidget* parent, const QString& title, const QString& proposed, const QString& filter,
+                    const QString& suffix) {
+  QFileDialog dialog(parent, title, proposed, filter);
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix(suffix);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+  return dialog.selectedFiles().first();
 }
 
 // The file name of a field as the commands use it: every double quote
@@ -266,7 +285,7 @@ void MainWindow::ShowLastFilesRead() {
   pointsField_->setText(TextOfChosenFile(points));
 }
 
-void MainWindow::SetFiles(const QStringList& files) {
+QStringList MainWindow::SetFiles(const QStringList& files) {
   // A file manager passes the files chosen in an order of its own: the
   // extension, where it names a field, decides.
   QString chosen[2];  // the parcels file, the points file
@@ -285,6 +304,7 @@ void MainWindow::SetFiles(const QStringList& files) {
   }
   if (!chosen[0].isEmpty()) parcelsField_->setText(TextOfChosenFile(chosen[0]));
   if (!chosen[1].isEmpty()) pointsField_->setText(TextOfChosenFile(chosen[1]));
+  return others;
 }
 
 void MainWindow::PlaceAtDesignedPlace() {
@@ -296,16 +316,24 @@ void MainWindow::PlaceAtDesignedPlace() {
 void MainWindow::RunCommand(void (MainWindow::*command)()) {
   readButton_->setEnabled(false);
   statisticsButton_->setEnabled(false);
+  working_ = true;
+  qApp->installEventFilter(this);
+  const auto work_done = qScopeGuard([this] {
+    qApp->removeEventFilter(this);
+    working_ = false;
+  });
   // The one place where a command's error reaches the user; the window
   // then goes on waiting.
   try {
     (this->*command)();
+  } catch (const InOutError& error) {
+    Application::ShowErrorBox(this, QString::fromUtf8(error.what()), QString::fromStdString(error.reason()));
   } catch (const Error& error) {
-    Application::ShowErrorBox(QString::fromUtf8(error.what()), QString::fromStdString(error.place()));
+    Application::ShowErrorBox(this, QString::fromUtf8(error.what()), QString::fromStdString(error.place()));
   } catch (const std::bad_alloc&) {
-    Application::ShowErrorBox("Za mało pamięci na te pliki");
+    Application::ShowErrorBox(this, "Za mało pamięci na te pliki");
   } catch (const std::exception& error) {
-    Application::ShowErrorBox(QString::fromUtf8(error.what()));
+    Application::ShowErrorBox(this, QString::fromUtf8(error.what()));
   }
   readButton_->setEnabled(true);
   ShowReadingState();
@@ -346,11 +374,13 @@ void MainWindow::CountAndEnd() {
   const std::string parcels_dir = QFileInfo(QString::fromStdString(data_.parcels_name)).absolutePath().toStdString();
   const std::optional<std::string> program_dir =
       settings_ == nullptr ? std::optional<std::string>(data_.program_dir) : std::nullopt;
+  // A report that cannot be written where it goes may be kept elsewhere.
   try {
-    RunStatistics(data_, *this, WindowReportTarget(program_dir, parcels_dir));
-  } catch (...) {
-    progressBar_->hide();  // a full bar would read as success
-    throw;
+    CountInto(WindowReportTarget(program_dir, parcels_dir));
+  } catch (const ReportPlaceError& error) {
+    if (!CountElsewhere(QString::fromUtf8(error.what()), QString::fromStdString(error.reason()))) return;
+  } catch (const InOutError& error) {
+    if (!CountElsewhere(QString::fromUtf8(error.what()), QString::fromStdString(error.reason()))) return;
   }
   // The report is announced: the run's data goes, and with the window the
   // program ends.
@@ -359,7 +389,30 @@ void MainWindow::CountAndEnd() {
   close();
 }
 
-void MainWindow::ShowProgress() { progressBar_->show(); }
+void MainWindow::CountInto(const ReportTarget& target) {
+  try {
+    RunStatistics(data_, *this, target);
+  } catch (...) {
+    progressBar_->hide();  // a full bar would read as success
+    throw;
+  }
+}
+
+bool MainWindow::CountElsewhere(const QString& message, const QString& reason) {
+  Application::ShowErrorBox(this, message, reason);
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  const QString chosen = AskSaveName(this, "Zapisz raport jako…",
+                                     documents + "/" + QString::fromUtf8(kReportName.data(), kReportName.size()),
+                                     "Raport (*.txt)", "txt");
+  if (chosen.isEmpty()) return false;
+  CountInto(ReportTarget{chosen.toStdString(), -1, chosen.toStdString()});
+  return true;
+}
+
+void MainWindow::ShowProgress() {
+  progressBar_->show();
+  PaintWhileWorking();
+}
 
 void MainWindow::HideProgress() { progressBar_->hide(); }
 
@@ -367,7 +420,50 @@ void MainWindow::SetProgressMinimum(int32_t minimum) { progressBar_->setMinimum(
 
 void MainWindow::SetProgressMaximum(int32_t maximum) { progressBar_->setMaximum(maximum); }
 
-void MainWindow::SetProgressPosition(int32_t position) { progressBar_->setValue(position); }
+void MainWindow::SetProgressPosition(int32_t position) {
+  progressBar_->setValue(position);
+  PaintWhileWorking();
+}
+
+void MainWindow::PaintWhileWorking() {
+  // A command reports progress at most a thousand times a range: often
+  // enough for the desktop to see a window that paints, and for the bar.
+  if (working_) QCoreApplication::processEvents();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (!working_ || !watched->isWidgetType()) return false;
+  auto* widget = static_cast<QWidget*>(watched);
+  if (widget != this && !isAncestorOf(widget)) return false;
+  switch (event->type()) {
+    case QEvent::ShortcutOverride:
+      // Taken by the widget, the key starts no shortcut either.
+      event->accept();
+      return true;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+      return true;
+    case QEvent::Close:
+      // Closing the window from the desktop ends the program: not under a
+      // running command (which closes it itself once the report is told).
+      if (widget != this || !event->spontaneous()) return false;
+      event->ignore();
+      return true;
+    default:
+      return false;
+  }
+}
 
 void MainWindow::ShowCatalogue(const Catalogue& catalogue) {
   attributeList_->Clear();
@@ -395,51 +491,54 @@ void MainWindow::ShowMessage(const std::string& text, Icon icon) {
 
 void MainWindow::ShowReportWritten(const std::string& text, const std::string& path) {
   if (ShowBox(this, QMessageBox::Information, QString::fromStdString(text), {"&Otwórz raport"}) == 0) {
-    OpenInViewer(QFileInfo(QString::fromStdString(path)).absoluteFilePath());
+    OpenInViewer(QFileInfo(QString::fromStdString(path)).absoluteFilePath(), kReportNotOpened);
   }
 }
 
 void MainWindow::ShowReportWrittenWithWorkbook(const std::string& text, const std::string& path,
                                                const WorkbookContent& workbook) {
   const QString report = QFileInfo(QString::fromStdString(path)).absoluteFilePath();
-  // The box comes back after a workbook is saved, or fails to be, until
-  // it is closed or the report opened.
+  // The box comes back after a workbook fails to be saved, or is not, and
+  // after it is saved, says where and offers it instead, until the box is
+  // closed or a file opened.
+  QString saved;
   for (;;) {
-    const int pressed =
-        ShowBox(this, QMessageBox::Information, QString::fromStdString(text), {"&Otwórz raport", "Zapisz &arkusz…"});
-    if (pressed == 0) OpenInViewer(report);
-    if (pressed != 1) return;
-    SaveWorkbookBeside(workbook, report);
+    const QString told = saved.isEmpty() ? QString::fromStdString(text)
+                                         : QString::fromStdString(text) + "\n" + "Arkusz zapisałem do pliku " + saved;
+    const QString third = saved.isEmpty() ? "Zapisz &arkusz…" : "Otwórz &arkusz";
+    const int pressed = ShowBox(this, QMessageBox::Information, told, {"&Otwórz raport", third});
+    if (pressed == 0) OpenInViewer(report, kReportNotOpened);
+    if (pressed == 1 && !saved.isEmpty()) OpenInViewer(saved, kWorkbookNotOpened);
+    if (pressed != 1 || !saved.isEmpty()) return;
+    saved = SaveWorkbookBeside(workbook, report);
   }
 }
 
-void MainWindow::SaveWorkbookBeside(const WorkbookContent& workbook, const QString& report) {
+QString MainWindow::SaveWorkbookBeside(const WorkbookContent& workbook, const QString& report) {
   const QFileInfo beside(report);
-  QFileDialog dialog(this, "Zapisz arkusz", beside.absolutePath() + "/" + beside.completeBaseName() + ".xlsx",
-                     "Arkusz (*.xlsx)");
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setDefaultSuffix("xlsx");
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-  const QString chosen = dialog.selectedFiles().first();
-  try {
-    SaveWorkbook(workbook, chosen.toStdString());
-  } catch (const InOutError& error) {
-    ShowBox(this, QMessageBox::Critical,
-            "Nie udało się zapisać arkusza " + chosen + ": " + QString::fromStdString(error.reason()));
+  const QString name = beside.completeBaseName() + ".xlsx";
+  QString proposed = beside.absolutePath() + "/" + name;
+  // A workbook that cannot be saved is told, and another place asked for,
+  // starting in the user's documents.
+  for (;;) {
+    const QString chosen = AskSaveName(this, "Zapisz arkusz", proposed, "Arkusz (*.xlsx)", "xlsx");
+    if (chosen.isEmpty()) return QString();
+    try {
+      SaveWorkbook(workbook, chosen.toStdString());
+      return chosen;
+    } catch (const InOutError& error) {
+      ShowBox(this, QMessageBox::Critical,
+              "Nie udało się zapisać arkusza " + chosen + ": " + QString::fromStdString(error.reason()));
+    }
+    proposed = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/" + name;
   }
 }
 
-void MainWindow::OpenInViewer(const QString& report) {
-  // The desktop's launcher tells by its status whether a viewer took the
-  // file. Some launchers wait for the viewer to close: the window, whose
-  // work is done, goes meanwhile.
-  hide();
-  QProcess launcher;
-  launcher.start("xdg-open", {report});
-  const bool opened = launcher.waitForStarted() && launcher.waitForFinished(-1) &&
-                      launcher.exitStatus() == QProcess::NormalExit && launcher.exitCode() == 0;
-  if (!opened) ShowBox(this, QMessageBox::Warning, "Nie udało się otworzyć raportu. Wynik jest w pliku " + report);
+void MainWindow::OpenInViewer(const QString& file, const char* not_opened) {
+  // The launcher runs on its own: some launchers wait for the viewer to be
+  // closed, and the program, whose work is done, ends meanwhile. Only a
+  // launcher that cannot be started is known to have failed.
+  if (!QProcess::startDetached("xdg-open", {file})) ShowBox(this, QMessageBox::Warning, QString(not_opened) + file);
 }
 
 void MainWindow::ShowLoadError(const std::string& text, const LoadError& error) {

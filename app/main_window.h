@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "app/commands.h"
 #include "app/front_end.h"
 #include "app/working_data.h"
 
@@ -46,12 +47,12 @@ class MainWindow : public QWidget, public FrontEnd {
   MainWindow(WorkingData& data, const QString& program_path, QSettings* settings = nullptr,
              QWidget* parent = nullptr);
 
-  // Fills the fields with the files given on the command line (at most
-  // two): a file whose extension names a field (KindOfFile) goes there,
-  // the others fill the fields left in order, the parcels field first. So
-  // "PARCELS POINTS" fill both, and a points file (".acs") given alone
-  // goes to the points field.
-  void SetFiles(const QStringList& files);
+  // Fills the fields with the files given on the command line: a file
+  // whose extension names a field (KindOfFile) goes there, the others fill
+  // the fields left in order, the parcels field first. So "PARCELS POINTS"
+  // fill both, and a points file (".acs") given alone goes to the points
+  // field. Returns the files left without a field, in order.
+  QStringList SetFiles(const QStringList& files);
 
   // FrontEnd.
   void ShowProgress() override;
@@ -62,19 +63,23 @@ class MainWindow : public QWidget, public FrontEnd {
   void ShowCatalogue(const Catalogue& catalogue) override;
   void ShowMessage(const std::string& text, Icon icon) override;
   // The closing box, with "Otwórz raport" beside OK, which stays the
-  // default: that button opens the report in the desktop's viewer, and
-  // where none opens it, or the viewer fails, tells where the report is.
+  // default: that button hands the report to the desktop's viewer, and
+  // where no launcher starts, tells where the report is.
   void ShowReportWritten(const std::string& text, const std::string& path) override;
   // The closing box with a third button, "Zapisz arkusz…", which saves the
   // run's counts as a workbook where a save dialog says, and brings the box
-  // back; a workbook that cannot be saved is told in an error box, and the
-  // report stays as written.
+  // back: after a save, saying where, with "Otwórz arkusz" in its place; a
+  // workbook that cannot be saved is told in an error box, and the report
+  // stays as written.
   void ShowReportWrittenWithWorkbook(const std::string& text, const std::string& path,
                                      const WorkbookContent& workbook) override;
   // The box names the file, and the system's reason below it.
   void ShowLoadError(const std::string& text, const LoadError& error) override;
 
  protected:
+  // While a command works, input to the window and its controls (but not
+  // to the boxes and dialogs it opens) is dropped: one command at a time.
+  bool eventFilter(QObject* watched, QEvent* event) override;
   // A file dropped anywhere but on a field goes to the field its
   // extension names.
   void dragEnterEvent(QDragEnterEvent* event) override;
@@ -95,12 +100,25 @@ class MainWindow : public QWidget, public FrontEnd {
   void SetStartFolders(const QString& program_path);
   void ShowLastFilesRead();
 
-  // Runs command with both command buttons disabled, shows an error that
-  // leaves it in the error box, then enables what the state it left
-  // allows.
+  // Runs command with both command buttons disabled and the window's
+  // input dropped while it paints on (its progress lets the window's
+  // events through), shows an error that leaves it in the error box, then
+  // enables what the state it left allows.
   void RunCommand(void (MainWindow::*command)());
   void Read();
+  // Lets the window paint, and the boxes and dialogs it opens work, while
+  // a command runs; its own input is dropped meanwhile (eventFilter).
+  void PaintWhileWorking();
+  // "Statystyka": writes the report where the window's reports go, or,
+  // where it cannot be written there, tells why and asks where else; the
+  // program ends once a report is written.
   void CountAndEnd();
+  // The statistics run into target, the bar hidden again when it fails.
+  void CountInto(const ReportTarget& target);
+  // Tells in the error box message and the system's reason, then writes
+  // the report where a save dialog, starting in the user's documents,
+  // says. Returns false when the dialog was cancelled.
+  bool CountElsewhere(const QString& message, const QString& reason);
 
   // The list takes ticks and focus, and "Statystyka" may run, only over a
   // valid reading: after a failed "Czytaj" the earlier rows stay in view,
@@ -113,16 +131,20 @@ class MainWindow : public QWidget, public FrontEnd {
   // of the screen's available area: it moves up first, then stops growing
   // (the list then scrolls).
   void GrowBy(int extra);
-  // Opens the report in the desktop's viewer; tells where it is when the
-  // viewer cannot be started or fails.
-  void OpenInViewer(const QString& report);
+  // Hands file to the desktop's launcher, which the program does not wait
+  // for; where the launcher cannot start, a box says not_opened and the
+  // file's name.
+  void OpenInViewer(const QString& file, const char* not_opened);
   // Asks where to save workbook, proposing the report's name with ".xlsx"
-  // beside it, and saves it there.
-  void SaveWorkbookBeside(const WorkbookContent& workbook, const QString& report);
+  // beside it, and saves it there; after a failure, told in a box, asks
+  // again from the user's documents. Returns the file saved, or an empty
+  // name when the dialog was cancelled.
+  QString SaveWorkbookBeside(const WorkbookContent& workbook, const QString& report);
 
   WorkingData& data_;
   QSettings* settings_;  // an installed program's; null for a copy of its own
   bool reading_valid_ = false;  // the last "Czytaj" read both files
+  bool working_ = false;        // a command runs
 
   QLabel* parcelsLabel_;
   QLabel* pointsLabel_;

@@ -20,6 +20,8 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QtTest>
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -29,6 +31,7 @@
 #include "app/check_list_box.h"
 #include "app/file_name_edit.h"
 #include "app/window_command_line.h"
+#include "text/error.h"
 #include "test_support.h"
 
 namespace zestawnica {
@@ -44,6 +47,19 @@ struct Box {
   QStringList buttons;
   bool ok_is_default = false;
   bool commands_enabled = false;  // a command button of the window could be pressed
+  bool over_window = false;       // it stands over the window, its parent
+};
+
+// Counts the paint events of the widgets it watches.
+class PaintCounter : public QObject {
+ public:
+  int paints = 0;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return QObject::eventFilter(watched, event);
+  }
 };
 
 // A browse dialog as the user saw it.
@@ -88,9 +104,29 @@ class MainWindowTest : public QObject {
       }
       *box = Box{true, shown->windowTitle(), shown->text(), shown->icon(), buttons,
                  shown->defaultButton() == shown->button(QMessageBox::Ok),
-                 ReadButton()->isEnabled() || StatisticsButton()->isEnabled()};
+                 ReadButton()->isEnabled() || StatisticsButton()->isEnabled(),
+                 shown->parentWidget() == window_.get()};
       pressed->click();
     }, passed_by);
+  }
+
+  // The user's documents folder, where a report or a workbook that could
+  // not be saved where it went is saved instead.
+  QString Documents() const { return QString::fromStdString(dir_->File("home/Documents")); }
+
+  // Hands the next save dialog, once it shows, a file name in dir_ to save
+  // (none: cancels it), recording its caption and the name it proposed.
+  void SaveInNextDialog(const std::string& name, QString* caption, QString* proposed) {
+    OnNextModal<QFileDialog>([this, name, caption, proposed](QFileDialog* dialog) {
+      *caption = dialog->windowTitle();
+      *proposed = dialog->selectedFiles().value(0);
+      if (name.empty()) {
+        dialog->reject();
+        return;
+      }
+      dialog->selectFile(QString::fromStdString(dir_->File(name)));
+      static_cast<QDialog*>(dialog)->accept();  // as the dialog's Save button does
+    });
   }
 
   // Cancels the next browse dialog once it shows, recording it.
@@ -185,13 +221,18 @@ class MainWindowTest : public QObject {
   }
 
   // Puts on the search path a desktop launcher of the given exit status,
-  // which notes the file it was asked to open in viewer_log_.
+  // which notes the file it was asked to open in viewer_log_ and then, as
+  // a launcher that waits for its viewer, waits up to ten seconds for the
+  // file viewer_closed_ before it ends.
   void InstallLauncher(int status) {
     viewer_dir_ = std::make_unique<testing::TempDir>();
     viewer_log_ = viewer_dir_->File("opened");
+    viewer_closed_ = viewer_dir_->File("closed");
     const std::string launcher = viewer_dir_->File("xdg-open");
-    testing::WriteWholeFile(launcher, "#!/bin/sh\nprintf %s \"$1\" > '" + viewer_log_ + "'\nexit " +
-                                          std::to_string(status) + "\n");
+    testing::WriteWholeFile(launcher, "#!/bin/sh\nPATH=/usr/bin:/bin\nprintf %s \"$1\" > '" + viewer_log_ + "'\n" +
+                                          "n=0\nwhile [ ! -e '" + viewer_closed_ + "' ] && [ $n -lt 100 ]; do\n" +
+                                          "  sleep 0.1\n  n=$((n + 1))\ndone\nexit " + std::to_string(status) +
+                                          "\n");
     std::filesystem::permissions(launcher, std::filesystem::perms::owner_all);
     qputenv("PATH", QByteArray::fromStdString(viewer_dir_->path().string()));
   }
@@ -201,8 +242,10 @@ class MainWindowTest : public QObject {
   std::unique_ptr<MainWindow> window_;
   QString old_current_;
   QByteArray old_path_;
+  QByteArray old_home_;
   std::unique_ptr<testing::TempDir> viewer_dir_;
   std::string viewer_log_;
+  std::string viewer_closed_;
 
  private slots:
   // Each test starts in a folder holding the report example and a
@@ -219,10 +262,15 @@ class MainWindowTest : public QObject {
     OpenWindow(dir_->File("zestawnica"));
     old_path_ = qgetenv("PATH");
     InstallLauncher(0);
+    old_home_ = qgetenv("HOME");
+    std::filesystem::create_directories(dir_->path() / "home/Documents");
+    qputenv("HOME", QByteArray::fromStdString((dir_->path() / "home").string()));
   }
 
   void cleanup() {
+    qputenv("HOME", old_home_);
     qputenv("PATH", old_path_);
+    if (viewer_dir_ != nullptr) testing::WriteWholeFile(viewer_closed_, "");
     viewer_dir_.reset();
     window_.reset();
     data_.reset();
@@ -412,6 +460,8 @@ class MainWindowTest : public QObject {
     KeyOnRow(1, Qt::Key_Space);
     Box box;
     CloseNextBox(&box);
+    QList<int> values;
+    connect(Bar(), &QProgressBar::valueChanged, window_.get(), [&values](int value) { values << value; });
     Count();
     QCOMPARE(box.text, QString("Wynik zapisałem do pliku wkz_zestawnica.txt"));
     QCOMPARE(box.title, QString("Komunikat"));
@@ -422,15 +472,20 @@ class MainWindowTest : public QObject {
     QVERIFY(!std::filesystem::exists(viewer_log_));  // OK opens nothing
     QVERIFY(Ended());
     QVERIFY(Bar()->isVisibleTo(window_.get()));
-    QCOMPARE(Bar()->maximum(),  // the bytes of the points file
-             static_cast<int>(testing::ReadWholeFile(testing::Fixture("report_example/Punkty.acs")).size()));
+    // Both passes, over the parcels and over the points, on one range the
+    // bar only moves forward on.
+    QCOMPARE(Bar()->maximum(), 1000);
+    QVERIFY(values.size() > 2);
+    QVERIFY(std::is_sorted(values.begin(), values.end()));
     QCOMPARE(testing::ReadWholeFile(dir_->File("wkz_zestawnica.txt")),
              testing::ReadWholeFile(testing::Fixture("report_example/wkz_zestawnica.txt")));
   }
 
-  // Escape ends the closing box as OK does; Alt+O opens the report in the
-  // desktop's viewer; where the launcher cannot be started, or fails, a
-  // box tells where the report is before the program ends.
+  // Escape ends the closing box as OK does; Alt+O hands the report to the
+  // desktop's launcher and the program ends at once, while the launcher
+  // still waits for its viewer (whose failure it cannot then hear of);
+  // where no launcher can be started, a box tells where the report is
+  // before the program ends.
   void closingBoxKeysAndViewers_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("launcher");  // its exit status; -1 for no launcher at all
@@ -438,7 +493,7 @@ class MainWindowTest : public QObject {
     QTest::addColumn<bool>("told_where");
     QTest::newRow("Escape") << int(Qt::Key_Escape) << 0 << false << false;
     QTest::newRow("Alt+O, a viewer opens") << int(Qt::Key_O) << 0 << true << false;
-    QTest::newRow("Alt+O, the viewer fails") << int(Qt::Key_O) << 3 << true << true;
+    QTest::newRow("Alt+O, the viewer fails later") << int(Qt::Key_O) << 3 << true << false;
     QTest::newRow("Alt+O, no launcher") << int(Qt::Key_O) << -1 << false << true;
   }
   void closingBoxKeysAndViewers() {
@@ -466,21 +521,30 @@ class MainWindowTest : public QObject {
       }
     });
     Count();
-    const QString report = QString::fromStdString(dir_->File("wkz_zestawnica.txt"));
-    QCOMPARE(std::filesystem::exists(viewer_log_), opened);
-    if (opened) QCOMPARE(QString::fromStdString(testing::ReadWholeFile(viewer_log_)), report);
+    // Ended while the launcher has not yet been told its viewer closed.
+    QVERIFY(Ended());
     QCOMPARE(after.shown, told_where);
+    const QString report = QString::fromStdString(dir_->File("wkz_zestawnica.txt"));
+    if (opened) {
+      QVERIFY(QTest::qWaitFor([this] { return std::filesystem::exists(viewer_log_); }));
+      QTRY_COMPARE(QString::fromStdString(testing::ReadWholeFile(viewer_log_)), report);
+    } else {
+      QTest::qWait(100);
+      QVERIFY(!std::filesystem::exists(viewer_log_));
+    }
     if (told_where) {
       QCOMPARE(after.icon, QMessageBox::Warning);
       QCOMPARE(after.text, "Nie udało się otworzyć raportu. Wynik jest w pliku " + report);
     }
-    QVERIFY(Ended());
   }
 
   // "Zapisz arkusz…" asks where, proposing the report's name beside it,
   // saves the workbook there from the run's counts and brings the closing
-  // box back; a workbook that cannot be saved is told, and the report
-  // stays. The program ends once the box is closed. On a Polish desktop,
+  // box back, saying where, with "Otwórz arkusz", which hands the workbook
+  // to the desktop's viewer; a workbook that cannot be saved is told,
+  // another place is asked for from the documents, and, that cancelled,
+  // the box comes back as it was, and the report stays. The program ends once
+  // the box is closed. On a Polish desktop,
   // whose numbers take a decimal comma, the workbook's keep their point.
   void closingBoxSavesAWorkbook_data() {
     QTest::addColumn<QString>("chosen");
@@ -508,6 +572,7 @@ class MainWindowTest : public QObject {
     QStringList filters;
     QString proposed;
     Box failure;
+    QString proposed_again;
     Box again;
     OnNextModal<QMessageBox>([&](QMessageBox* closing) {
       for (QAbstractButton* button : closing->buttons()) buttons << button->text();
@@ -515,11 +580,16 @@ class MainWindowTest : public QObject {
         filters = dialog->nameFilters();
         proposed = dialog->selectedFiles().value(0);
         if (error.isEmpty()) {
-          CloseNextBox(&again);
+          CloseNextBox(&again, "Otwórz &arkusz");
         } else {
           OnNextModal<QMessageBox>([&](QMessageBox* told) {
             failure = Box{true, told->windowTitle(), told->text(), told->icon()};
-            CloseNextBox(&again);
+            // Another place is asked for, from the documents: cancelled.
+            OnNextModal<QFileDialog>([&](QFileDialog* other) {
+              proposed_again = other->selectedFiles().value(0);
+              CloseNextBox(&again);
+              other->reject();
+            });
             told->button(QMessageBox::Ok)->click();
           });
         }
@@ -536,10 +606,14 @@ class MainWindowTest : public QObject {
     QCOMPARE(filters, QStringList({"Arkusz (*.xlsx)"}));
     QCOMPARE(proposed, QString::fromStdString(dir_->File("wkz_zestawnica.xlsx")));
     QVERIFY(again.shown);
-    QCOMPARE(again.text, QString("Wynik zapisałem do pliku wkz_zestawnica.txt"));
+    QCOMPARE(buttons, QStringList({"OK", "&Otwórz raport", "Zapisz &arkusz…"}));
     QCOMPARE(testing::ReadWholeFile(dir_->File("wkz_zestawnica.txt")),
              testing::ReadWholeFile(testing::Fixture("report_example/wkz_zestawnica.txt")));
     if (error.isEmpty()) {
+      QCOMPARE(again.text, "Wynik zapisałem do pliku wkz_zestawnica.txt\nArkusz zapisałem do pliku " + chosen_path);
+      QCOMPARE(again.buttons, QStringList({"OK", "&Otwórz raport", "Otwórz &arkusz"}));
+      QVERIFY(QTest::qWaitFor([this] { return std::filesystem::exists(viewer_log_); }));
+      QTRY_COMPARE(QString::fromStdString(testing::ReadWholeFile(viewer_log_)), chosen_path);
       QVERIFY(testing::ReadWholeFile(chosen_path.toStdString()).starts_with("PK"));  // a ZIP, as a workbook is
       const QString numbers = QString::fromStdString(testing::WorkbookNumbersRead(chosen_path.toStdString()));
       QVERIFY2(numbers.contains("\nmargins 0.7 0.75\n") && !numbers.contains("comma"), qPrintable(numbers));
@@ -548,6 +622,9 @@ class MainWindowTest : public QObject {
           QDateTime::fromString(numbers.section("time czas obliczenia: ", 1).trimmed(), Qt::ISODate);
       QVERIFY2(counted >= started.addSecs(-1) && counted <= ended, qPrintable(numbers));
     } else {
+      QCOMPARE(proposed_again, Documents() + "/wkz_zestawnica.xlsx");
+      QCOMPARE(again.text, QString("Wynik zapisałem do pliku wkz_zestawnica.txt"));
+      QCOMPARE(again.buttons, buttons);
       QCOMPARE(failure.icon, QMessageBox::Critical);
       // The dialog may keep the proposed name in the folder that is none.
       QVERIFY2(failure.text.startsWith("Nie udało się zapisać arkusza " + QString::fromStdString(dir_->File("plik/"))) &&
@@ -557,17 +634,29 @@ class MainWindowTest : public QObject {
     QVERIFY(Ended());
   }
 
+  // A report that cannot be written where it goes (a folder in its
+  // place): the error box over the window gives the system's reason, then
+  // a save dialog starting in the documents offers another place;
+  // cancelled, the window stays as it was, ready to count again.
   void failedStatystykaShowsTheErrorAndStays() {
     Read();
     KeyOnRow(1, Qt::Key_Space);
     QDir(QString::fromStdString(dir_->path().string())).mkdir("wkz_zestawnica.txt");
     Box box;
+    QString caption;
+    QString proposed;
+    OnNextModal<QMessageBox>([&](QMessageBox*) {
+      SaveInNextDialog("", &caption, &proposed);
+    });
     CloseNextBox(&box);
     Count();
-    QCOMPARE(box.text, QString("File access denied."));
+    QCOMPARE(box.text, "File access denied.\n" + QString::fromStdString(SystemErrorReason(EISDIR)));
     QCOMPARE(box.title, ApplicationTitle(QCoreApplication::applicationFilePath()));
     QCOMPARE(box.icon, QMessageBox::Critical);
+    QVERIFY(box.over_window);
     QVERIFY(!box.commands_enabled);
+    QCOMPARE(caption, QString("Zapisz raport jako…"));
+    QCOMPARE(proposed, Documents() + "/wkz_zestawnica.txt");
     QVERIFY(window_->isVisible());
     QVERIFY(Bar()->isHidden());  // a full bar would read as success
     QVERIFY(StatisticsButton()->isEnabled());
@@ -611,18 +700,47 @@ class MainWindowTest : public QObject {
              testing::ReadWholeFile(testing::Fixture("report_example/wkz_zestawnica.txt")));
   }
 
+  // Where neither folder can take the report, the box names the paths
+  // tried and the reason; the report then goes where the save dialog says,
+  // and the program ends as after any report, or, the dialog cancelled,
+  // the window stays.
+  void neitherFolderWritableNamesThePathsTried_data() {
+    QTest::addColumn<QString>("chosen");
+    QTest::newRow("saved elsewhere") << "home/Documents/wynik.txt";
+    QTest::newRow("cancelled") << QString();
+  }
   void neitherFolderWritableNamesThePathsTried() {
+    QFETCH(QString, chosen);
     ReadFromDataFolder();
     std::filesystem::remove_all(dir_->path() / "data");  // the loaded files stay loaded
     Box box;
+    Box closing;
+    QString caption;
+    QString proposed;
+    OnNextModal<QMessageBox>([&](QMessageBox* error) {
+      SaveInNextDialog(chosen.toStdString(), &caption, &proposed);
+      if (!chosen.isEmpty()) CloseNextBox(&closing, QString(), error);
+    });
     CloseNextBox(&box);
     Count();
     QCOMPARE(box.icon, QMessageBox::Critical);
     QCOMPARE(box.text, QString::fromStdString("Nie można utworzyć pliku wyniku: " +
                                               dir_->File("closed/wkz_zestawnica.txt") + ", " +
-                                              dir_->File("data/wkz_zestawnica.txt") + "."));
-    QVERIFY(window_->isVisible());
-    QVERIFY(StatisticsButton()->isEnabled());
+                                              dir_->File("data/wkz_zestawnica.txt") + ".\n" +
+                                              SystemErrorReason(ENOENT)));
+    QVERIFY(box.over_window);
+    QCOMPARE(caption, QString("Zapisz raport jako…"));
+    QCOMPARE(proposed, Documents() + "/wkz_zestawnica.txt");
+    if (chosen.isEmpty()) {
+      QVERIFY(window_->isVisible());
+      QVERIFY(StatisticsButton()->isEnabled());
+    } else {
+      const std::string report = dir_->File(chosen.toStdString());
+      QCOMPARE(closing.text, QString::fromStdString("Wynik zapisałem do pliku " + report));
+      QCOMPARE(testing::ReadWholeFile(report),
+               testing::ReadWholeFile(testing::Fixture("report_example/wkz_zestawnica.txt")));
+      QVERIFY(Ended());
+    }
   }
 
   // Installed, the program writes its report beside the parcels file even
@@ -664,6 +782,39 @@ class MainWindowTest : public QObject {
 
   // A missing file, a folder: the box naming the file, and below it the
   // system's reason, which differs between them.
+  // While "Czytaj" works on a large file the window paints, its bar
+  // moving forward only, and input to the window is dropped: keys to a
+  // field, a click on a browse button. The reading then ends as always.
+  void windowPaintsWhileWorking() {
+    testing::WriteWholeFile(dir_->File("Dzialki.edz"),
+                            testing::ReadWholeFile(dir_->File("Dzialki.edz")) + std::string(8 << 20, ' '));
+    PaintCounter painted;
+    Bar()->installEventFilter(&painted);
+    QList<int> values;
+    connect(Bar(), &QProgressBar::valueChanged, window_.get(), [&values](int value) { values << value; });
+    BrowseDialog browsed;
+    CancelNextBrowse(&browsed);  // should the click get through
+    bool tried = false;
+    QTimer during;
+    connect(&during, &QTimer::timeout, window_.get(), [&] {
+      if (tried || !Bar()->isVisible() || painted.paints == 0) return;
+      tried = true;
+      QTest::keyClicks(ParcelsField()->findChild<QLineEdit*>(), "zz");
+      QTest::mouseClick(ParcelsField()->browseButton(), Qt::LeftButton);
+    });
+    during.start(0);
+    Read();
+    during.stop();
+    QVERIFY(tried);  // the bar painted while the file was read
+    QVERIFY(values.size() > 2);
+    QVERIFY(std::is_sorted(values.begin(), values.end()));
+    QCOMPARE(ParcelsField()->text(), QString("Dzialki.edz"));
+    QTest::qWait(100);
+    QVERIFY(!browsed.shown);
+    QVERIFY(Bar()->isHidden());
+    QVERIFY(List()->isEnabled());
+  }
+
   void loadErrorsSayWhy() {
     std::filesystem::create_directory(dir_->path() / "folder.edz");
     QStringList reasons;
@@ -718,19 +869,29 @@ class MainWindowTest : public QObject {
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<QString>("parcels");
     QTest::addColumn<QString>("points");
-    QTest::newRow("none") << QStringList() << "Dzialki.edz" << "Punkty.acs";
-    QTest::newRow("parcels") << QStringList({"/d/a.edz"}) << "/d/a.edz" << "Punkty.acs";
-    QTest::newRow("points alone") << QStringList({"/d/b.ACS"}) << "Dzialki.edz" << "/d/b.ACS";
-    QTest::newRow("both") << QStringList({"/d/a b.txt", "/d/b.acs"}) << "\"/d/a b.txt\"" << "/d/b.acs";
-    QTest::newRow("in the order of neither") << QStringList({"/d/b.acs", "/d/a.edz"}) << "/d/a.edz" << "/d/b.acs";
-    QTest::newRow("of no known kind") << QStringList({"/d/x", "/d/y"}) << "/d/x" << "/d/y";
-    QTest::newRow("two of a kind") << QStringList({"/d/a.edz", "/d/b.edz"}) << "/d/a.edz" << "/d/b.edz";
+    QTest::addColumn<QStringList>("ignored");
+    QTest::newRow("none") << QStringList() << "Dzialki.edz" << "Punkty.acs" << QStringList();
+    QTest::newRow("parcels") << QStringList({"/d/a.edz"}) << "/d/a.edz" << "Punkty.acs" << QStringList();
+    QTest::newRow("points alone") << QStringList({"/d/b.ACS"}) << "Dzialki.edz" << "/d/b.ACS" << QStringList();
+    QTest::newRow("both") << QStringList({"/d/a b.txt", "/d/b.acs"}) << "\"/d/a b.txt\"" << "/d/b.acs"
+                          << QStringList();
+    QTest::newRow("in the order of neither") << QStringList({"/d/b.acs", "/d/a.edz"}) << "/d/a.edz" << "/d/b.acs"
+                                             << QStringList();
+    QTest::newRow("of no known kind") << QStringList({"/d/x", "/d/y"}) << "/d/x" << "/d/y" << QStringList();
+    QTest::newRow("two of a kind") << QStringList({"/d/a.edz", "/d/b.edz"}) << "/d/a.edz" << "/d/b.edz"
+                                   << QStringList();
+    // A file manager passes every file chosen.
+    QTest::newRow("one file too many") << QStringList({"/d/a.edz", "/d/b.acs", "/d/c.txt"}) << "/d/a.edz"
+                                       << "/d/b.acs" << QStringList({"/d/c.txt"});
+    QTest::newRow("a second of each kind") << QStringList({"/d/x.acs", "/d/a.edz", "/d/y.acs", "/d/b.edz"})
+                                           << "/d/a.edz" << "/d/x.acs" << QStringList({"/d/y.acs", "/d/b.edz"});
   }
   void filesFromTheCommandLine() {
     QFETCH(QStringList, files);
     QFETCH(QString, parcels);
     QFETCH(QString, points);
-    window_->SetFiles(files);
+    QFETCH(QStringList, ignored);
+    QCOMPARE(window_->SetFiles(files), ignored);
     QCOMPARE(ParcelsField()->text(), parcels);
     QCOMPARE(PointsField()->text(), points);
   }
@@ -751,9 +912,14 @@ class MainWindowTest : public QObject {
                               << QString();
     QTest::newRow("unknown option") << QStringList({"-x"}) << int(Action::kUsageError) << QStringList()
                                     << QString("nieznana opcja -x.");
-    QTest::newRow("third file") << QStringList({"a", "b", "c"}) << int(Action::kUsageError)
-                                << QStringList({"a", "b"})
-                                << QString("nieoczekiwany argument: c (można podać dwa pliki: działek i punktów).");
+    QTest::newRow("three files, all kept") << QStringList({"a", "b", "c"}) << int(Action::kOpen)
+                                           << QStringList({"a", "b", "c"}) << QString();
+    // The toolkit takes its own options, with or without a value.
+    QTest::newRow("the toolkit's options") << QStringList({"-platform", "xcb", "--style=Fusion", "a.edz", "-reverse",
+                                                           "-display", ":1", "b.acs"})
+                                           << int(Action::kOpen) << QStringList({"a.edz", "b.acs"}) << QString();
+    QTest::newRow("an option after the files") << QStringList({"a.edz", "--foo"}) << int(Action::kUsageError)
+                                               << QStringList({"a.edz"}) << QString("nieznana opcja --foo.");
   }
   void commandLineWords() {
     QFETCH(QStringList, words);

@@ -10,6 +10,9 @@ bool CanCreateFilesIn(const std::string& folder) {
   return CheckCanCreateFiles(folder) == 0;
 }
 
+ReportPlaceError::ReportPlaceError(const std::string& tried, int err)
+    : Error("Nie można utworzyć pliku wyniku: " + tried), reason_(SystemErrorReason(err)) {}
+
 ReportTarget WindowReportTarget(const std::optional<std::string>& program_dir, const std::string& parcels_dir) {
   std::string tried;
   if (program_dir) {
@@ -17,9 +20,10 @@ ReportTarget WindowReportTarget(const std::optional<std::string>& program_dir, c
     if (CanCreateFilesIn(*program_dir)) return ReportTarget{tried, -1, std::string(kReportName)};
   }
   const std::string beside_parcels = ReportPathIn(parcels_dir);
-  if (CanCreateFilesIn(parcels_dir)) return ReportTarget{beside_parcels, -1, beside_parcels};
+  const int err = CheckCanCreateFiles(parcels_dir);
+  if (err == 0) return ReportTarget{beside_parcels, -1, beside_parcels};
   if (tried != beside_parcels) tried += (tried.empty() ? "" : ", ") + beside_parcels;
-  throw Error("Nie można utworzyć pliku wyniku: " + tried);
+  throw ReportPlaceError(tried, err);
 }
 
 }  // namespace zestawnica

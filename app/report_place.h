@@ -17,11 +17,22 @@ namespace zestawnica {
 // folder).
 bool CanCreateFilesIn(const std::string& folder);
 
+// No folder can take the window's report: what() names the paths tried,
+// reason() says in Polish why the last of them cannot.
+class ReportPlaceError : public Error {
+ public:
+  ReportPlaceError(const std::string& tried, int err);
+  const std::string& reason() const { return reason_; }
+
+ private:
+  std::string reason_;
+};
+
 // The report in program_dir, when given (none for an installed program),
 // named in the closing box by its name alone, when a file can be created
 // there; else the report in parcels_dir, named by its full path
-// (parcels_dir is absolute). Throws Error naming the paths tried when no
-// folder can take a file.
+// (parcels_dir is absolute). Throws ReportPlaceError when no folder can
+// take a file.
 ReportTarget WindowReportTarget(const std::optional<std::string>& program_dir, const std::string& parcels_dir);
 
 }  // namespace zestawnica

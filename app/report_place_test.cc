@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 
 #include "test_support.h"
@@ -50,8 +51,9 @@ TEST(ReportPlaceTest, NeitherFolderNamesThePathsTried) {
   try {
     WindowReportTarget(std::nullopt, parcels);
     FAIL() << "no error";
-  } catch (const Error& error) {
+  } catch (const ReportPlaceError& error) {  // with the system's reason for the last folder
     EXPECT_EQ(std::string(error.what()), "Nie można utworzyć pliku wyniku: " + parcels + "/wkz_zestawnica.txt");
+    EXPECT_EQ(error.reason(), SystemErrorReason(ENOENT));
   }
 }
 

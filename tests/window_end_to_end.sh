@@ -7,8 +7,12 @@
 # writes the report beside the parcels file, the closing box is confirmed
 # and the program ends with status 0. Then once more, read by a click on
 # "Czytaj" and closed: status 0 and no report. Last, on a 1024 x 768
-# screen, started elsewhere with the files on its command line: all of the
-# window is on the screen, and the files given are read and counted. An
+# screen, started elsewhere with the files on its command line and one
+# more that it passes by with a line on standard error: all of the window
+# is on the screen, the files given are read and counted, and "Otwórz
+# raport" (Alt+O) hands the report to a viewer that stays open while the
+# program ends. Without a display, the options are answered as the
+# command-line tool answers them. An
 # installed program, started once more there with no files, starts with
 # the files it last read.
 #
@@ -36,8 +40,15 @@ fail() {
   exit 1
 }
 
-# --help answers on the terminal, with no display at all.
-env -u DISPLAY -u WAYLAND_DISPLAY "$program" --help | grep -q '^Użycie: zestawnica' || fail "no help"
+# --help, --version and an unknown option answer on the terminal, with no
+# display at all.
+no_display=(env -u DISPLAY -u WAYLAND_DISPLAY)
+"${no_display[@]}" "$program" --help | grep -q '^Użycie: zestawnica' || fail "no help"
+"${no_display[@]}" "$program" --version | grep -q '^zestawnica ' || fail "no version"
+status=0
+"${no_display[@]}" "$program" --foo 2>"$work/usage.log" || status=$?
+[ "$status" -eq 2 ] || fail "an unknown option without a display: status $status"
+grep -q '^zestawnica: nieznana opcja --foo\.$' "$work/usage.log" || fail "no usage error: $(cat "$work/usage.log")"
 
 # A display of our own, on the first free number, with a screen of $1
 # (WIDTHxHEIGHT); the one started before ends first.
@@ -120,8 +131,8 @@ expect_exit_status_0() {
 
 # Return in the first field, which has the focus, reads; the fourth row
 # (ZRD) becomes current by a click on its name, the space bar ticks it,
-# Alt+S runs "Statystyka", and the closing box is confirmed with Enter.
-read_tick_and_count() {
+# and Alt+S runs "Statystyka".
+read_tick_and_start_count() {
   xdotool windowfocus --sync "$window" 2>/dev/null || true
   sleep 0.5
   xdotool key Return
@@ -133,10 +144,26 @@ read_tick_and_count() {
   xdotool key space
   sleep 0.5
   xdotool key alt+s
+}
+
+# Waits for a window named by the pattern $1 and presses the key $2 in it.
+answer_window() {
+  local answered
+  answered=$(timeout 20 xdotool search --sync --onlyvisible --name "$1" | head -1) || return 1
+  xdotool windowfocus --sync "$answered" 2>/dev/null || true
+  sleep 0.3
+  xdotool key "$2"
+}
+
+# read_tick_and_start_count, and the closing box answered with the key $1
+# (Return: OK).
+read_tick_and_count() {
+  local answer=${1:-Return}
+  read_tick_and_start_count
   box=$(timeout 20 xdotool search --sync --onlyvisible --name '^Komunikat$' | head -1) ||
     fail "no closing message box (was the row ticked?)"
   xdotool windowfocus --sync "$box" 2>/dev/null || true
-  xdotool key Return
+  xdotool key "$answer"
   expect_exit_status_0
 }
 
@@ -167,17 +194,49 @@ expect_exit_status_0
 [ ! -e "$report" ] || fail "closing the window wrote a report"
 echo "PASS: closed without a report"
 
+# A parcels folder its user cannot write either: the error box tells why,
+# and Return in the save dialog that follows keeps the report in the
+# documents folder it proposes; the program then ends as after any report.
+chmod 555 "$work/data"
+mkdir -p "$work/home/Documents"
+[ "$(id -u)" -ne 0 ] || chown -R nobody:nogroup "$work/home"
+HOME="$work/home" start
+read_tick_and_start_count
+answer_window '^Zestawnica$' Return || fail "no error box for a folder that cannot take the report"
+answer_window '^Zapisz raport jako…$' Return || fail "no dialog to save the report elsewhere"
+answer_window '^Komunikat$' Return || fail "no closing box after the report saved elsewhere"
+expect_exit_status_0
+grep -q '^ZRD' "$work/home/Documents/wkz_zestawnica.txt" || fail "no report in the documents folder"
+[ ! -e "$report" ] || fail "a report in a folder that cannot take it"
+chmod 755 "$work/data"
+echo "PASS: the report kept in the documents where its folder is closed"
+
 # A small screen, the program started in another folder with the files
 # given on its command line.
 start_x 1024x768
+# The desktop's launcher: one that stays, as a viewer does, until the test
+# ends it.
+mkdir "$work/viewer"
+viewer_log="$work/data/viewer.log"
+printf '#!/bin/sh\necho $$ "$1" >"%s"\nexec sleep 60\n' "$viewer_log" >"$work/viewer/xdg-open"
+chmod 755 "$work/viewer" "$work/viewer/xdg-open"
 cd /
-start "$work/data/Dzialki.edz" "$work/data/Punkty.acs"
+PATH="$work/viewer:$PATH" start "$work/data/Dzialki.edz" "$work/data/Punkty.acs" "$work/data/notes.txt"
 read -r x y width height <<<"$(place)"
 [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + width)) -le 1024 ] && [ $((y + height)) -le 768 ] ||
   fail "the window at $x,$y, ${width}x$height, is not all on a 1024 x 768 screen"
-read_tick_and_count
+grep -qF "zestawnica: pomijam plik $work/data/notes.txt " "$work/program.log" ||
+  fail "the third file was not told as passed by: $(cat "$work/program.log")"
+read_tick_and_count alt+o
 expect_report
-echo "PASS: at 1024 x 768, the files from the command line counted"
+for _ in $(seq 50); do
+  [ -s "$viewer_log" ] && break
+  sleep 0.1
+done
+read -r viewer_pid viewed <"$viewer_log" || fail "the report was not handed to the viewer"
+kill "$viewer_pid" 2>/dev/null || fail "the viewer did not stay open"
+[ "$viewed" = "$report" ] || fail "the viewer was handed $viewed"
+echo "PASS: at 1024 x 768, the files from the command line counted, the report handed to the viewer"
 
 if [ "$installed" = installed ]; then
   start
