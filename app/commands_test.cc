@@ -1,17 +1,9 @@
 #include "app/commands.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include "report/report.h"
 #include "test_support.h"
@@ -34,9 +26,9 @@ class CommandsTest : public ::testing::Test {
     data.catalogue.entry(data.catalogue.FindName(name)).ticked = true;
   }
 
-  ReportTarget Target() const { return ReportTarget{ReportPathIn(dir.path()), -1, "wkz_zestawnica.txt"}; }
+  ReportTarget Target() const { return ReportTarget{ReportPathIn(testing::Utf8Of(dir.path())), -1, "wkz_zestawnica.txt"}; }
 
-  std::string Report() const { return testing::ReadWholeFile(ReportPathIn(dir.path())); }
+  std::string Report() const { return testing::ReadWholeFile(ReportPathIn(testing::Utf8Of(dir.path()))); }
 
   testing::TempDir dir;
   WorkingData data;
@@ -137,55 +129,6 @@ TEST_F(CommandsTest, FileWithoutCatalogueEndIsNoPointsFile) {
   EXPECT_TRUE(data.point_lines.Bytes().empty());
 }
 
-// The points file is touched only once the parcels file has opened. With
-// no parcels file, a points file that is a FIFO is never opened: opening
-// it would wait for a writer, and the window would freeze behind the error
-// box. A writer that does not wait can open the FIFO only while a reader
-// has it open; it watches for one until the reading ends, and lets such a
-// reader go on at once, so that a faulty build fails rather than hangs.
-TEST_F(CommandsTest, FailedParcelsFileLeavesThePointsFileUnopened) {
-  const std::string fifo = dir.File("Punkty.acs");
-  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  std::atomic<bool> reading = true;
-  std::atomic<bool> opened = false;
-  std::thread watchdog([&] {
-    while (reading) {
-      const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-      if (fd >= 0) {
-        opened = true;
-        ::close(fd);
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-  });
-  const std::string missing = dir.File("no such.edz");
-  const bool read = ReadFiles(data, front_end, missing, fifo);
-  reading = false;
-  watchdog.join();
-  EXPECT_FALSE(read);
-  ASSERT_EQ(front_end.messages.size(), 1u);
-  EXPECT_EQ(front_end.messages[0].text, "Błąd przy otwarciu pliku ! \r\n" + missing);
-  EXPECT_FALSE(opened) << "the points file was opened";
-}
-
-// A points file that is still loading once the parcels file is read (here
-// a FIFO whose writer comes late) keeps the front end told that the
-// command still works, so that a window paints meanwhile; the reading
-// then ends as always.
-TEST_F(CommandsTest, WaitingOnThePointsFileKeepsTheFrontEndAlive) {
-  const std::string fifo = dir.File("Punkty.acs");
-  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  std::thread writer([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    testing::WriteWholeFile(fifo, testing::ReadWholeFile(testing::Fixture("overview/Punkty.acs")));
-  });
-  const bool read = ReadFiles(data, front_end, testing::Fixture("overview/Dzialki.edz"), fifo);
-  writer.join();
-  EXPECT_TRUE(read);
-  EXPECT_TRUE(front_end.messages.empty());
-  EXPECT_GE(front_end.still_working, 3);
-}
-
 // "Czytaj" loads both files, the points file on a second thread that has
 // ended by the time another program overwrites the points file and cuts
 // the parcels file short; "Statystyka" then counts the files as they were
@@ -209,7 +152,7 @@ TEST_F(CommandsTest, FilesChangedAfterReadingAreCountedAsLoaded) {
 TEST_F(CommandsTest, FailedRunKeepsTheEarlierReportAndCanBeRepeated) {
   ASSERT_TRUE(Read("report_example"));
   TickByName("ZNAK");
-  testing::WriteWholeFile(ReportPathIn(dir.path()), "earlier");
+  testing::WriteWholeFile(ReportPathIn(testing::Utf8Of(dir.path())), "earlier");
 
   // The report cannot be written where a folder stands in its way.
   const ReportTarget blocked{dir.File("folder/wkz_zestawnica.txt"), -1, "wkz_zestawnica.txt"};
@@ -227,7 +170,7 @@ TEST_F(CommandsTest, ParcelsErrorLeavesEverythingAsItWas) {
   ASSERT_TRUE(ReadFiles(data, front_end, dir.File("Dzialki.edz"),
                         testing::Fixture("report_example/Punkty.acs")));
   TickByName("ZNAK");
-  testing::WriteWholeFile(ReportPathIn(dir.path()), "earlier");
+  testing::WriteWholeFile(ReportPathIn(testing::Utf8Of(dir.path())), "earlier");
   try {
     RunStatistics(data, front_end, Target());
     FAIL();

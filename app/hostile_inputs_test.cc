@@ -2,7 +2,9 @@
 // report or in an exact error with its exit status, never in a crash, and
 // a failed run leaves the earlier report and nothing else behind.
 #include <gtest/gtest.h>
+#ifdef __linux__
 #include <sys/mount.h>
+#endif
 
 #include <filesystem>
 #include <random>
@@ -53,8 +55,7 @@ class HostileInputsTest : public ::testing::Test {
   // A failed run changed nothing: the earlier report, and no other file.
   void ExpectNothingLost() {
     EXPECT_EQ(Report(), kEarlier);
-    for (const auto& item : fs::directory_iterator(dir.path())) {
-      const std::string name = item.path().filename();
+    for (const std::string& name : testing::FileNamesIn(dir.path())) {
       EXPECT_TRUE(name == "Dzialki.edz" || name == "Punkty.acs" || name == "out.txt" ||
                   name == "folder" || name == "plain")
           << "left behind: " << name;
@@ -200,7 +201,12 @@ TEST_F(HostileInputsTest, ReportPathsThatCannotBeWritten) {
   Write("plain", "a file");
   const std::pair<std::string, std::string> cases[] = {
       {"missing/out.txt", "nie ma takiego pliku ani folderu"},
+#ifdef _WIN32
+      // Windows itself answers a file taken for a folder as a missing path.
+      {"plain/out.txt", "nie ma takiego pliku ani folderu"},
+#else
       {"plain/out.txt", "część ścieżki nie jest folderem"},
+#endif
       {"folder", "to jest folder, nie plik"},
   };
   for (const auto& [output, message] : cases) {
@@ -227,8 +233,11 @@ TEST_F(HostileInputsTest, AThousandDistricts) {
 }
 
 // A real full disk: a tiny file system of its own, where the system allows
-// mounting one.
+// mounting one (Linux, as root).
 TEST_F(HostileInputsTest, FullDiskKeepsTheEarlierReport) {
+#ifndef __linux__
+  GTEST_SKIP() << "a small file system is mounted on Linux only";
+#else
   const std::string disk = dir.File("disk");
   fs::create_directory(disk);
   if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0) {
@@ -244,6 +253,7 @@ TEST_F(HostileInputsTest, FullDiskKeepsTheEarlierReport) {
   EXPECT_EQ(testing::ReadWholeFile(disk + "/out.txt"), kEarlier);
   EXPECT_EQ(std::distance(fs::directory_iterator(disk), fs::directory_iterator()), 1);
   ::umount(disk.c_str());
+#endif
 }
 
 }  // namespace

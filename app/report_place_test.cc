@@ -17,16 +17,16 @@ std::string MissingFolder(const testing::TempDir& dir) { return dir.File("missin
 TEST(ReportPlaceTest, ProgramFolderFirstThenBesideTheParcels) {
   testing::TempDir program;
   testing::TempDir parcels;
-  const ReportTarget in_program = WindowReportTarget(program.path().string(), parcels.path().string());
+  const ReportTarget in_program = WindowReportTarget(testing::Utf8Of(program.path()), testing::Utf8Of(parcels.path()));
   EXPECT_EQ(in_program.path, program.File("wkz_zestawnica.txt"));
   EXPECT_EQ(in_program.shown_name, "wkz_zestawnica.txt");  // the closing box as it always was
 
-  const ReportTarget beside = WindowReportTarget(MissingFolder(program), parcels.path().string());
+  const ReportTarget beside = WindowReportTarget(MissingFolder(program), testing::Utf8Of(parcels.path()));
   EXPECT_EQ(beside.path, parcels.File("wkz_zestawnica.txt"));
   EXPECT_EQ(beside.shown_name, parcels.File("wkz_zestawnica.txt"));  // the full path, to be found
 
   // An installed program's folder is never written, even where it could be.
-  const ReportTarget installed = WindowReportTarget(std::nullopt, parcels.path().string());
+  const ReportTarget installed = WindowReportTarget(std::nullopt, testing::Utf8Of(parcels.path()));
   EXPECT_EQ(installed.path, parcels.File("wkz_zestawnica.txt"));
   EXPECT_EQ(installed.shown_name, parcels.File("wkz_zestawnica.txt"));
 }
@@ -60,7 +60,7 @@ TEST(ReportPlaceTest, NeitherFolderNamesThePathsTried) {
 TEST(ReportPlaceTest, CanCreateFilesIn) {
   testing::TempDir dir;
   testing::WriteWholeFile(dir.File("plain"), "");
-  EXPECT_TRUE(CanCreateFilesIn(dir.path().string()));
+  EXPECT_TRUE(CanCreateFilesIn(testing::Utf8Of(dir.path())));
   EXPECT_TRUE(CanCreateFilesIn(""));  // the working folder of the tests
   EXPECT_FALSE(CanCreateFilesIn(MissingFolder(dir)));
   EXPECT_FALSE(CanCreateFilesIn(dir.File("plain")));  // a file is no folder

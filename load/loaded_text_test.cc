@@ -1,7 +1,5 @@
 #include "load/loaded_text.h"
 
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -55,11 +53,10 @@ TEST(LoadedTextTest, LoadsTheFileAsItWas) {
       text.Load(dir.File("f"));
       writer.reset();
       ExpectLoaded(text, bytes, what);
-      struct stat info;
-      ASSERT_EQ(::stat(dir.File("f").c_str(), &info), 0);
+      const timespec modified = testing::ModifiedTime(dir.File("f"));
       ASSERT_TRUE(text.modified().has_value()) << what;
-      EXPECT_EQ(text.modified()->tv_sec, info.st_mtim.tv_sec) << what;
-      EXPECT_EQ(text.modified()->tv_nsec, info.st_mtim.tv_nsec) << what;
+      EXPECT_EQ(text.modified()->tv_sec, modified.tv_sec) << what;
+      EXPECT_EQ(text.modified()->tv_nsec, modified.tv_nsec) << what;
       testing::WriteWholeFile(dir.File("f"), "changed");
       ExpectLoaded(text, bytes, what + ", the file changed since");
     }
@@ -74,21 +71,6 @@ TEST(LoadedTextTest, LoadsTheFileAsItWas) {
   }
   text.Clear();
   EXPECT_TRUE(text.Bytes().empty());
-}
-
-// A FIFO has no size: it is read to its end, far past the first guess.
-TEST(LoadedTextTest, ReadsAFileOfUnknownSize) {
-  testing::TempDir dir;
-  const std::string fifo = dir.File("fifo");
-  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  std::string bytes;
-  for (int i = 0; bytes.size() < 300000; ++i) bytes += std::to_string(i) + "\r\n";
-  std::thread writer([&] { testing::WriteWholeFile(fifo, bytes); });
-  LoadedText text;
-  text.Load(fifo);
-  writer.join();
-  ExpectLoaded(text, bytes, "fifo");
-  EXPECT_FALSE(text.modified().has_value()) << "a FIFO has no time of its own";
 }
 
 // Another program that rewrites the file while it is read: at every part

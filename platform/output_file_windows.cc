@@ -31,6 +31,18 @@ FileIdentity IdentityOf(HANDLE handle) {
   return FileIdentity{info.dwVolumeSerialNumber, (uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
 }
 
+// Whether the system tells handle's file by an id of its own: a file has
+// one, a disk or a volume none. Wine cannot tell the identity of a handle
+// made from a Unix descriptor (a shell's redirection) but tells its id.
+bool HasFileId(HANDLE handle) {
+  FILE_ID_INFO id;
+  if (!::GetFileInformationByHandleEx(handle, FileIdInfo, &id, sizeof id)) return false;
+  for (const BYTE byte : id.FileId.Identifier) {
+    if (byte != 0) return true;
+  }
+  return false;
+}
+
 // Whether path names a device itself rather than a file on it: "\\.\C:",
 // "\\.\PhysicalDrive0", "\\?\Volume{...}", "\\?\GLOBALROOT\...".
 bool NamesDevice(const std::wstring& path) {
@@ -171,7 +183,7 @@ void OutputFile::OpenDescriptor(int descriptor) {
   Discard();
   const HANDLE handle = reinterpret_cast<HANDLE>(::_get_osfhandle(descriptor));
   if (handle == INVALID_HANDLE_VALUE) throw InOutError::FromErrno(EBADF);
-  if (::GetFileType(handle) == FILE_TYPE_DISK && IdentityOf(handle) == FileIdentity{}) {
+  if (::GetFileType(handle) == FILE_TYPE_DISK && IdentityOf(handle) == FileIdentity{} && !HasFileId(handle)) {
     throw InOutError::Refused(kBlockDeviceRefusal);
   }
   StartInPlace(FileOf(handle), false);

@@ -62,10 +62,8 @@ class WorkbookTest : public ::testing::Test {
 };
 
 std::string LocalIsoTime(time_t time) {
-  tm local{};
-  ::localtime_r(&time, &local);
   char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local);
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", std::localtime(&time));
   return text;
 }
 
@@ -74,6 +72,7 @@ std::string LocalIsoTime(time_t time) {
 // column widths, printed margins and times read back as written; the
 // program's own numbers keep the desktop's comma.
 TEST_F(WorkbookTest, SameNumbersOnAPolishDesktop) {
+  if (!testing::kPythonReads) GTEST_SKIP() << testing::kNoPython;
   const testing::PolishLocale polish;
   if (!polish.set()) GTEST_SKIP() << testing::kNoPolishLocale;
   ASSERT_EQ(testing::PrintfNumber(0.7), "0,7");
@@ -89,6 +88,7 @@ TEST_F(WorkbookTest, SameNumbersOnAPolishDesktop) {
 // Each bar of an attribute's chart is named by its code, a text ("0"
 // too), and the two header rows are printed atop every page.
 TEST_F(WorkbookTest, ChartNamesTheCodesAndHeadersRepeatOnPages) {
+  if (!testing::kPythonReads) GTEST_SKIP() << testing::kNoPython;
   AddDistricts(1);
   AddCodes("ZNAK", 3);
   Save();
@@ -187,6 +187,7 @@ TEST_F(WorkbookTest, LibraryFailuresAreToldAndKeepTheEarlierWorkbook) {
 // and "razem" is written whole, its chart within the grid; one code more
 // (the codes in key order, "9999" last) is refused, naming the sheet and the limit, before anything is written.
 TEST_F(WorkbookTest, CodesUpToTheGridsColumns) {
+  if (!testing::kPythonReads) GTEST_SKIP() << testing::kNoPython;
   AddDistricts(1);
   AddCodes("ZNAK", 16382);
   Save();

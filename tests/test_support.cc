@@ -1,15 +1,9 @@
 #include "test_support.h"
 
-#include <fcntl.h>
-#include <locale.h>
-#include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
+#include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 
@@ -17,11 +11,32 @@
 
 namespace zestawnica::testing {
 
-TempDir::TempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "zestawnica-test-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
+std::filesystem::path PathOf(const std::string& utf8) {
+  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
 }
+
+std::string Utf8Of(const std::filesystem::path& path) {
+  const std::u8string utf8 = path.generic_u8string();
+  return std::string(utf8.begin(), utf8.end());
+}
+
+TempDir::TempDir() {
+  // A name no other test picks, made by this user alone and for this user
+  // alone, as mkdtemp would.
+  std::random_device random;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    char name[32];
+    std::snprintf(name, sizeof name, "zestawnica-test-%08x", static_cast<unsigned>(random()));
+    path_ = std::filesystem::temp_directory_path() / name;
+    std::error_code failed;
+    if (!std::filesystem::create_directory(path_, failed)) continue;
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
+    return;
+  }
+  throw std::runtime_error("no temporary folder could be made");
+}
+
+std::string TempDir::File(const std::string& name) const { return Utf8Of(path_ / PathOf(name)); }
 
 TempDir::~TempDir() {
   std::error_code ignored;
@@ -30,8 +45,15 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(path_, ignored);
 }
 
+std::vector<std::string> FileNamesIn(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& item : std::filesystem::directory_iterator(folder)) names.push_back(Utf8Of(item.path().filename()));
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 std::string ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(PathOf(path), std::ios::binary);
   if (!in) throw std::runtime_error("cannot read " + path);
   std::ostringstream content;
   content << in.rdbuf();
@@ -39,55 +61,13 @@ std::string ReadWholeFile(const std::string& path) {
 }
 
 void WriteWholeFile(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  std::ofstream out(PathOf(path), std::ios::binary | std::ios::trunc);
   out << bytes;
   if (!out) throw std::runtime_error("cannot write " + path);
 }
 
 std::string Fixture(const std::string& relative) {
   return std::string(ZESTAWNICA_FIXTURES) + "/" + relative;
-}
-
-namespace {
-
-constexpr char kPolishLocale[] = "pl_PL.UTF-8";
-
-// Runs command with the shell; its standard output, and whether it exited
-// with 0.
-std::pair<std::string, bool> Shell(const std::string& command) {
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return {"", false};
-  std::string out;
-  char block[4096];
-  for (size_t got; (got = ::fread(block, 1, sizeof block, pipe)) > 0;) out.append(block, got);
-  return {out, ::pclose(pipe) == 0};
-}
-
-}  // namespace
-
-PolishLocale::PolishLocale() : earlier_(::setlocale(LC_ALL, nullptr)) {
-  if (const char* path = ::getenv("LOCPATH")) earlier_path_ = path;
-  set_ = ::setlocale(LC_ALL, kPolishLocale) != nullptr;
-  if (set_) return;
-  // localedef may end with warnings of the locale's sources and still make
-  // it: whether it did, setlocale tells.
-  Shell(std::string("localedef -i pl_PL -f UTF-8 ") + kPolishLocale + " >/dev/null 2>&1");
-  set_ = ::setlocale(LC_ALL, kPolishLocale) != nullptr;
-  if (set_) return;
-  own_.emplace();
-  Shell("localedef -i pl_PL -f UTF-8 '" + own_->File(kPolishLocale) + "' >/dev/null 2>&1");
-  ::setenv("LOCPATH", own_->path().c_str(), 1);
-  set_ = ::setlocale(LC_ALL, kPolishLocale) != nullptr;
-}
-
-PolishLocale::~PolishLocale() {
-  ::setlocale(LC_ALL, earlier_.c_str());
-  if (!own_) return;
-  if (earlier_path_) {
-    ::setenv("LOCPATH", earlier_path_->c_str(), 1);
-  } else {
-    ::unsetenv("LOCPATH");
-  }
 }
 
 std::string PrintfNumber(double number) {
@@ -116,17 +96,6 @@ for label, value in book["Informacje"].iter_rows(values_only=True):
   return ReadWithPython(kProgram, path);
 }
 
-std::string ReadWithPython(const std::string& program, const std::string& path) {
-  // The program and the path as arguments, quoted for the shell.
-  auto quoted = [](const std::string& text) {
-    std::string quoted = "'";
-    for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-  };
-  const auto [out, ok] = Shell(std::string(ZESTAWNICA_PYTHON3) + " -c " + quoted(program) + " " + quoted(path) + " 2>&1");
-  return ok ? out : "failed: " + out;
-}
-
 int64_t CountLines(const LoadedText& text) {
   LineWalker walker(text);
   while (!walker.AtEnd()) walker.Read();
@@ -146,33 +115,5 @@ void AddTickedEntry(Catalogue& catalogue, TallyResult& result, const std::string
   for (const auto& [key, description] : codes) entry.dictionary->Add(key, description);
   attribute.counts = std::move(counts);
 }
-
-namespace {
-
-// Runs f in a child process and waits for it; true when f returned true.
-// The child is ended after 10 s, so that a child held for good fails
-// rather than hangs.
-bool RunInChild(const std::function<bool()>& f) {
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::alarm(10);
-    ::_exit(f() ? 0 : 1);
-  }
-  int status = 0;
-  return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-}  // namespace
-
-bool RewriteInputsElsewhere(const std::string& points, const std::string& parcels) {
-  return RunInChild([&] {
-    const auto started = std::chrono::steady_clock::now();
-    const int fd = ::open(points.c_str(), O_WRONLY | O_TRUNC);
-    const bool written = fd >= 0 && ::write(fd, "garbage\r\n", 9) == 9 && ::close(fd) == 0 &&
-                         ::truncate(parcels.c_str(), 0) == 0;
-    return written && std::chrono::steady_clock::now() - started < std::chrono::seconds(1);
-  });
-}
-
 
 }  // namespace zestawnica::testing

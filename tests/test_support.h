@@ -3,6 +3,7 @@
 #ifndef ZESTAWNICA_TESTS_TEST_SUPPORT_H_
 #define ZESTAWNICA_TESTS_TEST_SUPPORT_H_
 
+#include <ctime>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -25,15 +26,28 @@ class TempDir {
   ~TempDir();
 
   const std::filesystem::path& path() const { return path_; }
-  // The path of name inside the folder, as a string.
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
+  // The path of name (UTF-8) inside the folder, as Utf8Of gives it.
+  std::string File(const std::string& name) const;
 
  private:
   std::filesystem::path path_;
 };
 
+// A path given in UTF-8 as a path of the standard library, and back with
+// forward slashes, which Windows takes too: on Windows, the plain
+// conversions would go through the ANSI code page.
+std::filesystem::path PathOf(const std::string& utf8);
+std::string Utf8Of(const std::filesystem::path& path);
+
+// Whole files at paths in UTF-8.
 std::string ReadWholeFile(const std::string& path);
 void WriteWholeFile(const std::string& path, const std::string& bytes);
+
+// The names of the files in folder, sorted, in UTF-8.
+std::vector<std::string> FileNamesIn(const std::filesystem::path& folder);
+
+// When the file at path was last written, as the system tells it.
+timespec ModifiedTime(const std::string& path);
 
 // The path of a file of the test fixtures.
 std::string Fixture(const std::string& relative);
@@ -48,18 +62,20 @@ void AddTickedEntry(Catalogue& catalogue, TallyResult& result, const std::string
 // The number of lines of text, as the walker reads them.
 int64_t CountLines(const LoadedText& text);
 
-// From another process, as another program would: overwrites the file at
-// points with a few bytes of garbage and cuts the file at parcels short.
+// As another program would (from another process; on Windows, where
+// sharing goes by handle, through handles of its own): overwrites the file
+// at points with a few bytes of garbage and cuts the file at parcels short.
 // True when that was done, and in less than a second: nothing this
 // program does with its input files may hold a program that writes them.
 bool RewriteInputsElsewhere(const std::string& points, const std::string& parcels);
 
 // The locale of a Polish desktop (pl_PL.UTF-8, whose numbers take a
-// decimal comma) set for the whole process while this lives, as the
-// window's toolkit sets the desktop's, and the earlier one after. A system
-// that lacks the locale has it generated: among the system's locales where
-// this user may add one, else into a folder of its own that LOCPATH names
-// meanwhile. set() is false only where neither works.
+// decimal comma; Windows' Polish_Poland.1250) set for the whole process
+// while this lives, as the window's toolkit sets the desktop's, and the
+// earlier one after. A Linux system that lacks the locale has it
+// generated: among the system's locales where this user may add one, else
+// into a folder of its own that LOCPATH names meanwhile. set() is false
+// only where neither works.
 class PolishLocale {
  public:
   PolishLocale();
@@ -78,8 +94,18 @@ class PolishLocale {
 
 // What program, a Python 3 program run by Debian's python3 (with its
 // openpyxl) on the workbook at path (its sys.argv[1]), prints; "failed: "
-// and what it said where it fails.
+// and what it said where it fails (always where !kPythonReads).
 std::string ReadWithPython(const std::string& program, const std::string& path);
+
+// Whether ReadWithPython runs: a Windows build, run under Wine, has no
+// Debian python3 at hand.
+#ifdef _WIN32
+inline constexpr bool kPythonReads = false;
+#else
+inline constexpr bool kPythonReads = true;
+#endif
+// Why a test skips where Python does not read.
+inline constexpr char kNoPython[] = "Debian's python3 does not run beside a Windows build";
 
 // Why a test skips where PolishLocale is not set.
 inline constexpr char kNoPolishLocale[] = "the locale pl_PL.UTF-8 is missing and could not be generated (localedef)";

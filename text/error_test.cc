@@ -14,7 +14,10 @@ TEST(InOutErrorTest, ErrnoMapsToTheMessagesUsersKnow) {
       {EMFILE, "Too many open files"},  {ENFILE, "Too many open files"},
       {EACCES, "File access denied"},   {EPERM, "File access denied"},
       {EROFS, "File access denied"},    {EISDIR, "File access denied"},
-      {ENOSPC, "Disk full"},            {EDQUOT, "Disk full"},
+      {ENOSPC, "Disk full"},
+#ifdef EDQUOT
+      {EDQUOT, "Disk full"},
+#endif
       {EIO, "I/O error " + std::to_string(EIO)},
       // errno 100 is not the code 100 "Read beyond end of file".
       {ENETDOWN, "I/O error " + std::to_string(ENETDOWN)},
