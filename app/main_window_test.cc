@@ -14,7 +14,6 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QSettings>
-#include <QSignalSpy>
 #include <QStyleOptionButton>
 #include <QTimer>
 #include <QToolButton>
@@ -124,7 +123,9 @@ class MainWindowTest : public QObject {
         dialog->reject();
         return;
       }
-      dialog->selectFile(QString::fromStdString(dir_->File(name)));
+      // Typed into the name field, as a person does: selectFile leaves a
+      // field that has the focus as it is.
+      dialog->findChild<QLineEdit*>("fileNameEdit")->setText(QString::fromStdString(dir_->File(name)));
       static_cast<QDialog*>(dialog)->accept();  // as the dialog's Save button does
     });
   }
