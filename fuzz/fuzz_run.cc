@@ -48,7 +48,7 @@ struct PlainDiagnostic {
 // What a tally of the records must give.
 struct PlainTally {
   int64_t records = 0;
-  std::vector<std::vector<int32_t>> counts;  // of each ticked entry
+  std::vector<std::vector<int64_t>> counts;  // of each ticked entry
   std::vector<PlainDiagnostic> diagnostics;
 };
 
