@@ -247,8 +247,9 @@ TallyResult TallyPoints(const LoadedText& point_lines, const Catalogue& catalogu
                         Progress& progress, const TallyOptions& options) {
   LineWalker lines(point_lines, catalogue.first_record());
   const size_t size = point_lines.Bytes().size();
-  progress.SetPosition(static_cast<int64_t>(lines.offset()));
+  // The range first: a bar drops a position outside its range.
   progress.SetMaximum(static_cast<int64_t>(size));
+  progress.SetPosition(static_cast<int64_t>(lines.offset()));
   RecordReader reader(catalogue);
   TallyResult result = EmptyResult(reader, parcels.district_count());
   if (lines.AtEnd()) return result;

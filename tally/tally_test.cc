@@ -260,6 +260,36 @@ TEST_P(TallyTest, ANulEndsTheRecordsWhereverItLies) {
   }
 }
 
+// A bar shows only positions within its range, so the range is set
+// before the first position: here the records start far behind the
+// range a fresh bar has.
+TEST_P(TallyTest, EveryPositionLiesWithinTheRangeSetBeforeIt) {
+  class RangeCheckingBar : public ProgressBar {
+   public:
+    void ShowProgress() override {}
+    void HideProgress() override {}
+    void SetProgressMinimum(int32_t minimum) override { minimum_ = minimum; }
+    void SetProgressMaximum(int32_t maximum) override { maximum_ = maximum; }
+    void SetProgressPosition(int32_t position) override {
+      ++positions;
+      EXPECT_GE(position, minimum_);
+      EXPECT_LE(position, maximum_);
+    }
+    int positions = 0;
+
+   private:
+    int32_t minimum_ = 0;
+    int32_t maximum_ = 100;
+  } bar;
+  auto lines = kCatalogue;
+  lines.insert(lines.begin() + 4, 40, "OPIS,,0");
+  for (int record = 0; record < 300; ++record) lines.push_back("A,1,7");
+  Tally(kTwoDistricts, lines, {1});
+  Progress progress(&bar);
+  TallyPoints(point_lines, catalogue, ReadParcels(parcel_lines, progress), progress, TallyOptions{GetParam()});
+  EXPECT_GT(bar.positions, 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(OneOrTwoThreads, TallyTest, ::testing::Values(TallyOptions().two_threads_from, 1));
 
 }  // namespace
