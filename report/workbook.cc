@@ -318,7 +318,11 @@ void WriteAttributeSheet(lxw_workbook* workbook, const Formats& formats, const A
   if (codes.empty()) return;
   const std::string of_sheet = " arkusza " + Quoted(sheet.name());
   lxw_chart* chart = Made(xlsx.workbook_add_chart(workbook, LXW_CHART_COLUMN), "utworzyła wykresu" + of_sheet);
-  const std::string title = CellText(entry.name) + " \xE2\x80\x94 gmina";
+  std::string title = CellText(entry.name) + " \xE2\x80\x94 gmina";
+  // The library takes a title that starts with "=" for a formula, which
+  // an attribute so named would make a broken reference: a word joiner
+  // ahead keeps it a text that reads the same.
+  if (title.front() == '=') title.insert(0, "\xE2\x81\xA0");
   xlsx.chart_title_set_name(chart, title.c_str());
   xlsx.chart_legend_set_position(chart, LXW_CHART_LEGEND_NONE);
   lxw_chart_series* series = Made(xlsx.chart_add_series(chart, nullptr, nullptr), "dodała serii wykresu" + of_sheet);

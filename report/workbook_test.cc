@@ -86,20 +86,28 @@ TEST_F(WorkbookTest, SameNumbersOnAPolishDesktop) {
 }
 
 // Each bar of an attribute's chart is named by its code, a text ("0"
-// too), and the two header rows are printed atop every page.
+// too), and the two header rows are printed atop every page. A chart's
+// title is a text, also for an attribute named like a formula.
 TEST_F(WorkbookTest, ChartNamesTheCodesAndHeadersRepeatOnPages) {
   if (!testing::kPythonReads) GTEST_SKIP() << testing::kNoPython;
   AddDistricts(1);
   AddCodes("ZNAK", 3);
+  AddCodes("=A1", 2);
   Save();
   EXPECT_EQ(testing::ReadWithPython(R"(
 import sys, openpyxl
-sheet = openpyxl.load_workbook(sys.argv[1])["ZNAK"]
-categories = sheet._charts[0].series[0].cat
-print(categories.numRef, categories.strRef.f, sheet.print_title_rows)
+book = openpyxl.load_workbook(sys.argv[1])
+for name in ("ZNAK", "=A1"):
+    sheet = book[name]
+    chart = sheet._charts[0]
+    categories = chart.series[0].cat
+    title = chart.title.tx
+    print(categories.numRef, categories.strRef.f, sheet.print_title_rows, title.strRef,
+          "".join(run.t for paragraph in title.rich.p for run in paragraph.r))
 )",
                                     path),
-            "None ZNAK!$B$1:$D$1 $1:$2\n");
+            "None ZNAK!$B$1:$D$1 $1:$2 None ZNAK \xE2\x80\x94 gmina\n"
+            "None '=A1'!$B$1:$C$1 $1:$2 None \xE2\x81\xA0=A1 \xE2\x80\x94 gmina\n");
 }
 
 // A failing call of the library fails the workbook, telling what failed
