@@ -8,25 +8,31 @@ find_program(ICOTOOL icotool REQUIRED)
 set(windows_resources ${CMAKE_BINARY_DIR}/resources)
 set(windows_icon ${windows_resources}/zestawnica.ico)
 
-set(icon_bitmaps)
-foreach(size 16 20 24 32 40 48 64 128 256)
-  set(bitmap ${windows_resources}/zestawnica-${size}.png)
-  add_custom_command(OUTPUT ${bitmap}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${windows_resources}
-    COMMAND ${RSVG_CONVERT} -w ${size} -h ${size} -o ${bitmap} ${CMAKE_SOURCE_DIR}/packaging/zestawnica.svg
-    DEPENDS ${CMAKE_SOURCE_DIR}/packaging/zestawnica.svg)
-  # The largest size kept as PNG, as Windows reads it: as a bitmap it
-  # would weigh a quarter of a megabyte.
-  if(size EQUAL 256)
-    list(APPEND icon_bitmaps --raw=${bitmap})
-  else()
-    list(APPEND icon_bitmaps ${bitmap})
-  endif()
-  list(APPEND icon_bitmap_files ${bitmap})
-endforeach()
-add_custom_command(OUTPUT ${windows_icon}
-  COMMAND ${ICOTOOL} --create --output=${windows_icon} ${icon_bitmaps}
-  DEPENDS ${icon_bitmap_files})
+# Drawn when CMake configures, and again when the SVG changes: a rule of
+# the build would run once for each program that needs the icon, side by
+# side under make -j, each writing the same files.
+set(icon_source ${CMAKE_SOURCE_DIR}/packaging/zestawnica.svg)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${icon_source})
+if(NOT EXISTS ${windows_icon} OR ${icon_source} IS_NEWER_THAN ${windows_icon})
+  file(MAKE_DIRECTORY ${windows_resources})
+  set(icon_bitmaps)
+  foreach(size 16 20 24 32 40 48 64 128 256)
+    set(bitmap ${windows_resources}/zestawnica-${size}.png)
+    execute_process(COMMAND ${RSVG_CONVERT} -w ${size} -h ${size} -o ${bitmap} ${icon_source}
+      COMMAND_ERROR_IS_FATAL ANY)
+    # The largest size kept as PNG, as Windows reads it: as a bitmap it
+    # would weigh a quarter of a megabyte.
+    if(size EQUAL 256)
+      list(APPEND icon_bitmaps --raw=${bitmap})
+    else()
+      list(APPEND icon_bitmaps ${bitmap})
+    endif()
+  endforeach()
+  # Renamed whole, so that a failed run leaves no icon that looks current.
+  execute_process(COMMAND ${ICOTOOL} --create --output=${windows_icon}.new ${icon_bitmaps}
+    COMMAND_ERROR_IS_FATAL ANY)
+  file(RENAME ${windows_icon}.new ${windows_icon})
+endif()
 
 # The version as the version resource writes it: four numbers, and text.
 file(CONFIGURE OUTPUT ${windows_resources}/version.h CONTENT
