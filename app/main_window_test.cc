@@ -1060,13 +1060,13 @@ class MainWindowTest : public QObject {
 
   void fileNameOfTheFieldText() {
     testing::WriteWholeFile(dir_->File("with blank.edz"), "");
-    QCOMPARE(FileNameOfText("with blank.edz"), QString("with blank.edz"));  // exists: whole
-    QCOMPARE(FileNameOfText("a b"), QString("a"));
-    QCOMPARE(FileNameOfText("\"a b\" c"), QString("a b"));
-    QCOMPARE(FileNameOfText("\"/x y/z\""), QString("/x y/z"));
-    QCOMPARE(FileNameOfText(""), QString(""));
-    QCOMPARE(TextOfChosenFile("/a b/c"), QString("\"/a b/c\""));
-    QCOMPARE(TextOfChosenFile("/ab/c"), QString("/ab/c"));
+    QCOMPARE(FileNameOfText(QString("with blank.edz")), QString("with blank.edz"));  // exists: whole
+    QCOMPARE(FileNameOfText(QString("a b")), QString("a"));
+    QCOMPARE(FileNameOfText(QString("\"a b\" c")), QString("a b"));
+    QCOMPARE(FileNameOfText(QString("\"/x y/z\"")), QString("/x y/z"));
+    QCOMPARE(FileNameOfText(QString("")), QString(""));
+    QCOMPARE(TextOfChosenFile(QString("/a b/c")), QString("\"/a b/c\""));
+    QCOMPARE(TextOfChosenFile(QString("/ab/c")), QString("/ab/c"));
   }
 };
 
