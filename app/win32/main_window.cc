@@ -258,6 +258,9 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       SetBkColor(reinterpret_cast<HDC>(wparam), GetSysColor(COLOR_BTNFACE));
       SetTextColor(reinterpret_cast<HDC>(wparam), GetSysColor(COLOR_BTNTEXT));
       return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+    case WM_ACTIVATE:
+      OnActivate(LOWORD(wparam) != WA_INACTIVE);
+      return 0;
     case WM_CLOSE:
       OnClose();
       return 0;
@@ -551,6 +554,17 @@ void MainWindow::OnDropFiles(HDROP drop) {
   SetFiles(files);
 }
 
+void MainWindow::OnActivate(bool active) {
+  if (!active) {
+    const HWND focus = GetFocus();
+    if (focus != nullptr && IsChild(window_, focus)) focused_ = focus;
+    return;
+  }
+  const HWND target = focused_ != nullptr && IsWindow(focused_) && IsWindowEnabled(focused_) ? focused_
+                                                                                              : Control(kParcelsField);
+  SetFocus(target);
+}
+
 void MainWindow::OnClose() {
   // Under a running command the window stays: the command closes it once
   // the report is told.
@@ -586,6 +600,8 @@ void MainWindow::Browse(int field) {
 }
 
 void MainWindow::RunCommand(void (MainWindow::*command)()) {
+  // A disabled button loses the focus: it comes back after the command.
+  const HWND focus = GetFocus();
   EnableWindow(Control(kReadButton), FALSE);
   EnableWindow(Control(kStatisticsButton), FALSE);
   working_ = true;
@@ -609,6 +625,7 @@ void MainWindow::RunCommand(void (MainWindow::*command)()) {
   }
   EnableWindow(Control(kReadButton), TRUE);
   ShowReadingState();
+  if (focus != nullptr && IsChild(window_, focus) && IsWindowEnabled(focus)) SetFocus(focus);
 }
 
 void MainWindow::ShowErrorBox(const std::string& message, const std::string& detail) {

@@ -89,6 +89,9 @@ class MainWindow : public FrontEnd, private ClosingBoxDesk {
   void OnDpiChanged(UINT dpi, const RECT& suggested);
   void OnGetMinMaxInfo(MINMAXINFO& limits);
   void OnPaint();
+  // The focus leaves with the window and comes back to where it was, at
+  // first to the parcels field, as in a dialog.
+  void OnActivate(bool active);
   void OnClose();
   void OnDestroy();
   // "+" and "-" on the list tick or untick every enabled row.
@@ -159,6 +162,7 @@ class MainWindow : public FrontEnd, private ClosingBoxDesk {
   HFONT bold_font_ = nullptr;
   std::string dialog_folder_;      // where the browse dialogs start
   std::vector<bool> row_enabled_;  // of the list's rows
+  HWND focused_ = nullptr;         // the control that had the focus
   int32_t progress_minimum_ = 0;
   int32_t progress_maximum_ = 100;
   bool reading_valid_ = false;  // the last "Czytaj" read both files
