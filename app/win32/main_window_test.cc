@@ -466,6 +466,24 @@ TEST_F(MainWindowTest, BrowseStartsInTheFieldsFolderWithItsKindOfFile) {
   EXPECT_EQ(TextOf(Control(kPointsField)), Utf16(dir_.File("Punkty.acs")));
 }
 
+TEST_F(MainWindowTest, InputToTheWindowIsDroppedWhileACommandRuns) {
+  // Waiting when "Czytaj" starts, handled while it reads: keys to a field,
+  // a click on a browse button, a close from the desktop.
+  PostMessageW(Control(kParcelsField), WM_CHAR, L'x', 0);
+  PostMessageW(Control(kParcelsBrowse), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+  PostMessageW(Control(kParcelsBrowse), WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+  PostMessageW(Window(), WM_CLOSE, 0, 0);
+  Read();
+  EXPECT_EQ(Rows(), 2);  // the reading ends as always
+  EXPECT_EQ(TextOf(Control(kParcelsField)), L"Dzialki.edz");
+  EXPECT_TRUE(desk_.questions.empty());
+  EXPECT_FALSE(Ended());
+  // Once it ends, input reaches the window again.
+  PostMessageW(Control(kParcelsField), WM_CHAR, L'x', 0);
+  Pump();
+  EXPECT_NE(TextOf(Control(kParcelsField)), L"Dzialki.edz");
+}
+
 TEST_F(MainWindowTest, ClosedWithoutStatisticsWritesNothing) {
   Read();
   Tick(1, true);
