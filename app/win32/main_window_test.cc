@@ -493,6 +493,21 @@ TEST_F(MainWindowTest, ClosedWithoutStatisticsWritesNothing) {
   EXPECT_TRUE(testing::FileNamesIn(dir_.path() / "program").empty());
 }
 
+TEST(IsInstalledProgramTest, InstalledOnlyUnderTheSystemsProgramFolders) {
+  const struct {
+    const wchar_t* program;
+    bool installed;
+  } cases[] = {
+      {L"C:\\Program Files\\Zestawnica\\zestawnica.exe", true},
+      {L"c:\\program files\\zestawnica\\zestawnica.exe", true},  // letter case aside
+      {L"C:\\Program Files (x86)\\Zestawnica\\zestawnica.exe", true},
+      {L"C:\\Program Files\\..\\Users\\zestawnica.exe", false},  // as the system resolves it
+      {L"C:\\Program FilesX\\zestawnica.exe", false},
+      {L"C:\\Users\\geodeta\\Pobrane\\zestawnica\\zestawnica.exe", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsInstalledProgram(c.program), c.installed) << Utf8(c.program);
+}
+
 TEST(ApplicationTitleTest, NameCutAtTheFirstDotTheRestInLowerCase) {
   EXPECT_EQ(ApplicationTitle(L"C:\\Program Files\\Zestawnica\\zestawnica.exe"), L"zestawnica");
   EXPECT_EQ(ApplicationTitle(L"C:\\x\\ZEST.Prog.exe"), L"Zest");
