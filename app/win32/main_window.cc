@@ -86,19 +86,12 @@ ScreenRect PlainRect(const RECT& rect) {
   return ScreenRect{rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
 }
 
-// The work area of the monitor that holds point, or the nearest one.
-ScreenRect WorkAreaAt(POINT point) {
-  MONITORINFO monitor = {};
-  monitor.cbSize = sizeof monitor;
-  GetMonitorInfoW(MonitorFromPoint(point, MONITOR_DEFAULTTONEAREST), &monitor);
-  return PlainRect(monitor.rcWork);
-}
-
-ScreenRect WorkAreaOf(HWND window) {
-  MONITORINFO monitor = {};
-  monitor.cbSize = sizeof monitor;
-  GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
-  return PlainRect(monitor.rcWork);
+// The work area of monitor: the screen less the taskbar and docked bars.
+ScreenRect WorkAreaOf(HMONITOR monitor) {
+  MONITORINFO info = {};
+  info.cbSize = sizeof info;
+  GetMonitorInfoW(monitor, &info);
+  return PlainRect(info.rcWork);
 }
 
 // The width and height of text in font.
@@ -329,11 +322,15 @@ void MainWindow::CreateFonts() {
 
 int MainWindow::Scaled(int pixels) const { return MulDiv(pixels, static_cast<int>(dpi_), kDesignedDpi); }
 
+int MainWindow::FieldHeight() const {
+  // A line of text as tall as an accented capital and a descender make it.
+  return std::max(Scaled(kFieldHeight), static_cast<int>(TextSize(window_, font_, L"Ąg").cy) + Scaled(8));
+}
+
 int MainWindow::PanelHeight() const {
   // The bar 83 down, 17 high and 24 above the bottom, lower by what a
   // larger font adds to the two lines of fields.
-  const int field = std::max(Scaled(kFieldHeight), static_cast<int>(TextSize(window_, font_, L"Ąg").cy) + Scaled(8));
-  return Scaled(83) + 2 * (field - Scaled(kFieldHeight)) + Scaled(17) + Scaled(24);
+  return Scaled(83) + 2 * (FieldHeight() - Scaled(kFieldHeight)) + Scaled(17) + Scaled(24);
 }
 
 void MainWindow::Layout() {
@@ -341,8 +338,7 @@ void MainWindow::Layout() {
   RECT client;
   GetClientRect(window_, &client);
   const int width = client.right;
-  const SIZE text = TextSize(window_, font_, L"Ąg");
-  const int field_height = std::max(Scaled(kFieldHeight), static_cast<int>(text.cy) + Scaled(8));
+  const int field_height = FieldHeight();
   const int button_width =
       std::max({Scaled(kButtonWidth), static_cast<int>(TextSize(window_, font_, L"Statystyka").cx) + Scaled(16),
                 static_cast<int>(TextSize(window_, font_, L"Czytaj").cx) + Scaled(16)});
@@ -414,14 +410,16 @@ void MainWindow::PlaceAtDesignedPlace() {
   RECT outer;
   GetWindowRect(window_, &outer);
   const ScreenRect frame{kDesignedPlace.x, kDesignedPlace.y, outer.right - outer.left, outer.bottom - outer.top};
-  const ScreenPoint place = PlaceOnScreen(frame, WorkAreaAt(POINT{kDesignedPlace.x, kDesignedPlace.y}));
+  const HMONITOR monitor = MonitorFromPoint(POINT{kDesignedPlace.x, kDesignedPlace.y}, MONITOR_DEFAULTTOPRIMARY);
+  const ScreenPoint place = PlaceOnScreen(frame, WorkAreaOf(monitor));
   SetWindowPos(window_, nullptr, place.x, place.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void MainWindow::GrowBy(int extra) {
   RECT outer;
   GetWindowRect(window_, &outer);
-  const ScreenRect grown = GrownFrame(PlainRect(outer), extra, WorkAreaOf(window_));
+  const ScreenRect grown =
+      GrownFrame(PlainRect(outer), extra, WorkAreaOf(MonitorFromWindow(window_, MONITOR_DEFAULTTONEAREST)));
   SetWindowPos(window_, nullptr, grown.left, grown.top, grown.width, grown.height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

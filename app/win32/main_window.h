@@ -105,6 +105,9 @@ class MainWindow : public FrontEnd, private ClosingBoxDesk {
   // font; the fields take every pixel the window gains in width, the list
   // every pixel below the panel.
   void Layout();
+  // The height of a field's line and of a button: the designed 21 pixels,
+  // or more where the font needs it.
+  int FieldHeight() const;
   // The panel's height at the current DPI and font.
   int PanelHeight() const;
   // Design pixels at the window's DPI.
