@@ -927,10 +927,14 @@ class MainWindowTest : public QObject {
     QFETCH(int, action);
     QFETCH(QStringList, files);
     QFETCH(QString, error);
-    const WindowCommandLine asked = ParseWindowCommandLine(words);
+    std::vector<std::string> given;
+    for (const QString& word : words) given.push_back(word.toStdString());
+    const WindowCommandLine asked = ParseWindowCommandLine(given);
     QCOMPARE(int(asked.action), action);
-    QCOMPARE(asked.files, files);
-    QCOMPARE(asked.error, error);
+    QStringList asked_files;
+    for (const std::string& file : asked.files) asked_files << QString::fromStdString(file);
+    QCOMPARE(asked_files, files);
+    QCOMPARE(QString::fromStdString(asked.error), error);
   }
 
   // On a screen with room the window opens at the designed place; where
