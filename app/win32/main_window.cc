@@ -736,7 +736,10 @@ void MainWindow::PaintWhileWorking() {
       PostQuitMessage(static_cast<int>(message.wParam));
       return;
     }
-    if (IsInput(message.message) && (message.hwnd == window_ || IsChild(window_, message.hwnd))) continue;
+    if (IsInput(message.message) && (message.hwnd == window_ || IsChild(window_, message.hwnd))) {
+      if (message.message == WM_DROPFILES) DragFinish(reinterpret_cast<HDROP>(message.wParam));
+      continue;
+    }
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
