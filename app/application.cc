@@ -1,21 +1,19 @@
 #include "app/application.h"
 
-#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QMessageBox>
+
+#include "app/error_box.h"
 
 namespace zestawnica {
 
 QString ApplicationTitle(const QString& program_path) {
-  const QString name = QFileInfo(program_path).fileName().section('.', 0, 0);
+  const QString name = QString::fromStdString(ApplicationTitleStem(program_path.toStdString()));
   return name.left(1) + name.mid(1).toLower();
 }
 
 QString ErrorBoxText(const QString& message, const QString& detail) {
-  QString text = message;
-  if (!text.isEmpty() && text.back() > QChar('.')) text += '.';
-  if (!detail.isEmpty()) text += '\n' + detail;
-  return text;
+  return QString::fromStdString(zestawnica::ErrorBoxText(message.toStdString(), detail.toStdString()));
 }
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {

@@ -8,15 +8,11 @@
 
 namespace zestawnica {
 
-// The title of the application for a program file: its name without the
-// folder, cut at the first ".", every character after the first in lower
-// case.
+// The title of the application for a program file: ApplicationTitleStem
+// (app/error_box.h), every character after the first in lower case.
 QString ApplicationTitle(const QString& program_path);
 
-// The text of the error box for message: a full stop is appended when the
-// last character's code is greater than that of "."; detail, when given
-// (the place "<file>:<line>" of an error met in a file, or the system's
-// reason), follows on a line of its own.
+// ErrorBoxText of app/error_box.h for Qt's texts.
 QString ErrorBoxText(const QString& message, const QString& detail = QString());
 
 class Application : public QApplication {

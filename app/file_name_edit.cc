@@ -1,6 +1,5 @@
 #include "app/file_name_edit.h"
 
-#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -14,34 +13,14 @@
 namespace zestawnica {
 
 QString FileNameOfText(const QString& text) {
-  if (!text.isEmpty() && QFileInfo(text).isFile()) return text;
-  QString word;
-  bool quoted = false;
-  int at = 0;
-  while (at < text.size() && text[at] == ' ') ++at;
-  for (; at < text.size(); ++at) {
-    const QChar c = text[at];
-    if (c == '"') {
-      quoted = !quoted;
-    } else if (c == ' ' && !quoted) {
-      break;
-    } else {
-      word += c;
-    }
-  }
-  return word;
+  return QString::fromStdString(zestawnica::FileNameOfText(text.toStdString()));
 }
 
 QString TextOfChosenFile(const QString& file_name) {
-  return file_name.contains(' ') ? '"' + file_name + '"' : file_name;
+  return QString::fromStdString(zestawnica::TextOfChosenFile(file_name.toStdString()));
 }
 
-FileKind KindOfFile(const QString& file_name) {
-  const QString extension = QFileInfo(file_name).suffix();
-  if (extension.compare("edz", Qt::CaseInsensitive) == 0) return FileKind::kParcels;
-  if (extension.compare("acs", Qt::CaseInsensitive) == 0) return FileKind::kPoints;
-  return FileKind::kOther;
-}
+FileKind KindOfFile(const QString& file_name) { return zestawnica::KindOfFile(file_name.toStdString()); }
 
 QStringList LocalFilesOf(const QMimeData* data) {
   QStringList files;
@@ -78,9 +57,7 @@ QString FileNameEdit::text() const { return edit_->text(); }
 void FileNameEdit::setText(const QString& text) { edit_->setText(text); }
 
 QString FileNameEdit::NamedFolder() const {
-  const QString name = FileName();
-  const QFileInfo file(name);
-  return name.contains('/') && file.dir().exists() ? file.absolutePath() : QString();
+  return QString::fromStdString(zestawnica::NamedFolder(FileName().toStdString()));
 }
 
 void FileNameEdit::dragEnterEvent(QDragEnterEvent* event) {

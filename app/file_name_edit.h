@@ -6,24 +6,18 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "app/file_fields.h"
+
 class QLineEdit;
 class QMimeData;
 class QToolButton;
 
 namespace zestawnica {
 
-// The file name that a field's text stands for: the whole text when a file
-// of exactly that name exists, else its first word, words being separated
-// by blanks and a word in double quotes holding blanks.
+// FileNameOfText, TextOfChosenFile and KindOfFile of app/file_fields.h for
+// Qt's texts.
 QString FileNameOfText(const QString& text);
-
-// The text the field shows for a chosen file: in double quotes when the
-// name holds a blank.
 QString TextOfChosenFile(const QString& file_name);
-
-// The kinds of file the fields take, told by the name's extension, letter
-// case ignored: ".edz" parcels, ".acs" points.
-enum class FileKind { kParcels, kPoints, kOther };
 FileKind KindOfFile(const QString& file_name);
 
 // The local files that dragged data names, in its order (none when data

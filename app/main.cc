@@ -1,6 +1,8 @@
 #include <QSettings>
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "app/application.h"
 #include "app/main_window.h"
@@ -9,9 +11,9 @@
 
 namespace {
 
-QStringList WordsOf(int argc, char** argv) {
-  QStringList words;
-  for (int at = 1; at < argc; ++at) words << QString::fromLocal8Bit(argv[at]);
+std::vector<std::string> WordsOf(int argc, char** argv) {
+  std::vector<std::string> words;
+  for (int at = 1; at < argc; ++at) words.push_back(QString::fromLocal8Bit(argv[at]).toStdString());
   return words;
 }
 
@@ -27,11 +29,11 @@ int main(int argc, char** argv) {
     return std::fflush(stdout) == 0 ? 0 : 1;
   }
   if (asked.action == WindowCommandLine::Action::kVersion) {
-    std::printf("%s", qPrintable(zestawnica::WindowVersion()));
+    std::printf("%s", zestawnica::WindowVersion().c_str());
     return std::fflush(stdout) == 0 ? 0 : 1;
   }
   if (asked.action == WindowCommandLine::Action::kUsageError) {
-    std::fprintf(stderr, "zestawnica: %s\nzestawnica: opis opcji: zestawnica --help\n", qPrintable(asked.error));
+    std::fprintf(stderr, "zestawnica: %s\nzestawnica: opis opcji: zestawnica --help\n", asked.error.c_str());
     return 2;
   }
 
@@ -48,8 +50,10 @@ int main(int argc, char** argv) {
   QSettings* const installed_settings = nullptr;
 #endif
   zestawnica::MainWindow window(data, zestawnica::Application::applicationFilePath(), installed_settings);
-  for (const QString& ignored : window.SetFiles(asked.files)) {
-    std::fprintf(stderr, "%s\n", qPrintable(zestawnica::IgnoredFileLine(ignored)));
+  QStringList files;
+  for (const std::string& file : asked.files) files << QString::fromStdString(file);
+  for (const QString& ignored : window.SetFiles(files)) {
+    std::fprintf(stderr, "%s\n", zestawnica::IgnoredFileLine(ignored.toStdString()).c_str());
   }
   window.show();
   return app.exec();

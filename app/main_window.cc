@@ -31,13 +31,14 @@
 #include "app/application.h"
 #include "app/check_list_box.h"
 #include "app/commands.h"
+#include "app/error_box.h"
+#include "app/file_fields.h"
 #include "app/file_name_edit.h"
 #include "app/report_place.h"
-#include "load/loaded_text.h"
+#include "app/window_place.h"
 #include "report/report.h"
 #include "report/workbook.h"
 #include "text/cp1250.h"
-#include "text/text.h"
 
 namespace zestawnica {
 
@@ -53,20 +54,19 @@ constexpr QMargins kDesignedFrame(4, 30, 4, 4);
 constexpr const char* kLastParcelsKey = "files/parcels";
 constexpr const char* kLastPointsKey = "files/points";
 
-// What the box says, before the file's name, when no launcher starts.
-constexpr const char* kReportNotOpened = "Nie udało się otworzyć raportu. Wynik jest w pliku ";
-constexpr const char* kWorkbookNotOpened = "Nie udało się otworzyć arkusza. Arkusz jest w pliku ";
-
 QString FromCp1250(const std::string& bytes) { return QString::fromStdString(Cp1250ToUtf8(bytes)); }
 
 // Shows the program's message box, "Komunikat", over every window of the
 // program: OK its default, and its answer to Escape or a close; the
 // buttons extras beside OK. Returns the position in extras of the button
 // pressed, or -1 for OK.
-int ShowBox(QWidget* parent, QMessageBox::Icon icon, const QString& text, const QStringList& extras = {}) {
+int ShowBox(QWidget* parent, QMessageBox::Icon icon, const QString& text,
+            const std::vector<std::string>& extras = {}) {
   QMessageBox box(icon, "Komunikat", text, QMessageBox::Ok, parent);
   std::vector<const QAbstractButton*> extra_buttons;
-  for (const QString& extra : extras) extra_buttons.push_back(box.addButton(extra, QMessageBox::ActionRole));
+  for (const std::string& extra : extras) {
+    extra_buttons.push_back(box.addButton(QString::fromStdString(extra), QMessageBox::ActionRole));
+  }
   box.setDefaultButton(QMessageBox::Ok);
   box.setEscapeButton(QMessageBox::Ok);
   box.setWindowModality(Qt::ApplicationModal);
@@ -88,14 +88,11 @@ QString AskSaveName(QWidget* parent, const QString& title, const QString& propos
   return dialog.selectedFiles().first();
 }
 
-// The file name of a field as the commands use it: every double quote
-// removed, and a file named "-" named by its folder too, so that it is the
-// file and not the command line's standard input.
-std::string LoadName(const FileNameEdit* field) {
-  std::string storage;
-  const std::string name(RemoveQuotes(field->FileName().toStdString(), &storage));
-  return name == OpenedFile::kStandardInputName ? "./" + name : name;
-}
+// The file name of a field as the commands use it (LoadNameOf).
+std::string LoadName(const FileNameEdit* field) { return LoadNameOf(field->FileName().toStdString()); }
+
+QRect QtRect(const ScreenRect& rect) { return QRect(rect.left, rect.top, rect.width, rect.height); }
+ScreenRect PlainRect(const QRect& rect) { return ScreenRect{rect.x(), rect.y(), rect.width(), rect.height()}; }
 
 // The designed 75 x 21 of a command button, or more where the platform's
 // font needs more for the text.
@@ -124,18 +121,11 @@ QStringList FilesOfKnownKind(const QMimeData* data) {
   return known;
 }
 
-// One side of PlaceOnScreen: the start of a span of length at start, kept
-// inside the span of available_length at available_start.
-int PlaceOnAxis(int start, int length, int available_start, int available_length) {
-  if (length > available_length) return available_start + (available_length - length) / 2;
-  return std::clamp(start, available_start, available_start + available_length - length);
-}
-
 }  // namespace
 
 QPoint PlaceOnScreen(const QRect& frame, const QRect& available) {
-  return QPoint(PlaceOnAxis(frame.left(), frame.width(), available.left(), available.width()),
-                PlaceOnAxis(frame.top(), frame.height(), available.top(), available.height()));
+  const ScreenPoint place = zestawnica::PlaceOnScreen(PlainRect(frame), PlainRect(available));
+  return QPoint(place.x, place.y);
 }
 
 MainWindow::MainWindow(WorkingData& data, const QString& program_path, QSettings* settings, QWidget* parent)
@@ -267,11 +257,10 @@ void MainWindow::createConnections() {
 
 void MainWindow::SetStartFolders(const QString& program_path) {
   data_.program_dir = ProgramDirOf(program_path.toStdString());
-  // The dialogs open where the report goes: the program's folder where a
-  // copy of its own can take the report, else the working folder, where
-  // the default names are read.
-  const bool program_folder = settings_ == nullptr && CanCreateFilesIn(data_.program_dir);
-  const QString dialog_dir = program_folder ? QString::fromStdString(data_.program_dir) : QDir::currentPath();
+  const std::optional<std::string> program_dir =
+      settings_ == nullptr ? std::optional<std::string>(data_.program_dir) : std::nullopt;
+  const QString dialog_dir =
+      QString::fromStdString(DialogStartFolder(program_dir, QDir::currentPath().toStdString()));
   parcelsField_->SetInitialDir(dialog_dir);
   pointsField_->SetInitialDir(dialog_dir);
 }
@@ -286,31 +275,21 @@ void MainWindow::ShowLastFilesRead() {
 }
 
 QStringList MainWindow::SetFiles(const QStringList& files) {
-  // A file manager passes the files chosen in an order of its own: the
-  // extension, where it names a field, decides.
-  QString chosen[2];  // the parcels file, the points file
+  std::vector<std::string> given;
+  for (const QString& file : files) given.push_back(file.toStdString());
+  const FieldFiles shared = ShareOutFiles(given);
+  if (!shared.parcels.empty()) parcelsField_->setText(QString::fromStdString(TextOfChosenFile(shared.parcels)));
+  if (!shared.points.empty()) pointsField_->setText(QString::fromStdString(TextOfChosenFile(shared.points)));
   QStringList others;
-  for (const QString& file : files) {
-    const FileKind kind = KindOfFile(file);
-    const int field = kind == FileKind::kParcels ? 0 : kind == FileKind::kPoints ? 1 : -1;
-    if (field >= 0 && chosen[field].isEmpty()) {
-      chosen[field] = file;
-    } else {
-      others << file;
-    }
-  }
-  for (QString& file : chosen) {
-    if (file.isEmpty() && !others.isEmpty()) file = others.takeFirst();
-  }
-  if (!chosen[0].isEmpty()) parcelsField_->setText(TextOfChosenFile(chosen[0]));
-  if (!chosen[1].isEmpty()) pointsField_->setText(TextOfChosenFile(chosen[1]));
+  for (const std::string& file : shared.others) others << QString::fromStdString(file);
   return others;
 }
 
 void MainWindow::PlaceAtDesignedPlace() {
-  const QScreen* screen = QGuiApplication::screenAt(kDesignedPlace);
+  const QPoint designed(kDesignedPlace.x, kDesignedPlace.y);
+  const QScreen* screen = QGuiApplication::screenAt(designed);
   if (screen == nullptr) screen = QGuiApplication::primaryScreen();
-  move(PlaceOnScreen(QRect(kDesignedPlace, size().grownBy(kDesignedFrame)), screen->availableGeometry()));
+  move(PlaceOnScreen(QRect(designed, size().grownBy(kDesignedFrame)), screen->availableGeometry()));
 }
 
 void MainWindow::RunCommand(void (MainWindow::*command)()) {
@@ -331,7 +310,7 @@ void MainWindow::RunCommand(void (MainWindow::*command)()) {
   } catch (const Error& error) {
     Application::ShowErrorBox(this, QString::fromUtf8(error.what()), QString::fromStdString(error.place()));
   } catch (const std::bad_alloc&) {
-    Application::ShowErrorBox(this, "Za mało pamięci na te pliki");
+    Application::ShowErrorBox(this, kOutOfMemoryText);
   } catch (const std::exception& error) {
     Application::ShowErrorBox(this, QString::fromUtf8(error.what()));
   }
@@ -473,17 +452,14 @@ void MainWindow::ShowCatalogue(const Catalogue& catalogue) {
     const AttributeEntry& entry = catalogue.entry(position);
     attributeList_->SetRowEnabled(attributeList_->AddRow(FromCp1250(entry.name)), entry.enabled);
   }
-  GrowBy(attributeList_->RowCount() * (attributeList_->RowHeight() + 1));
+  GrowBy(GrowthOfReading(attributeList_->RowCount(), attributeList_->RowHeight()));
 }
 
 void MainWindow::GrowBy(int extra) {
-  const QRect available = screen()->availableGeometry();
   const QRect outer = frameGeometry();
-  const int frame_height = outer.height() - height();
-  const int new_height = std::min(height() + extra, available.height() - frame_height);
-  const int overflow = outer.top() + frame_height + new_height - (available.bottom() + 1);
-  if (overflow > 0) move(pos().x(), std::max(available.top(), outer.top() - overflow));
-  resize(width(), new_height);
+  const ScreenRect grown = GrownFrame(PlainRect(outer), extra, PlainRect(screen()->availableGeometry()));
+  if (grown.top != outer.top()) move(pos().x(), grown.top);
+  resize(width(), height() + grown.height - outer.height());
 }
 
 void MainWindow::ShowMessage(const std::string& text, Icon icon) {
@@ -492,55 +468,38 @@ void MainWindow::ShowMessage(const std::string& text, Icon icon) {
 }
 
 void MainWindow::ShowReportWritten(const std::string& text, const std::string& path) {
-  if (ShowBox(this, QMessageBox::Information, QString::fromStdString(text), {"&Otwórz raport"}) == 0) {
-    OpenInViewer(QFileInfo(QString::fromStdString(path)).absoluteFilePath(), kReportNotOpened);
-  }
+  ShowClosingBox(*this, text, QFileInfo(QString::fromStdString(path)).absoluteFilePath().toStdString());
 }
 
 void MainWindow::ShowReportWrittenWithWorkbook(const std::string& text, const std::string& path,
                                                const WorkbookContent& workbook) {
-  const QString report = QFileInfo(QString::fromStdString(path)).absoluteFilePath();
-  // The box comes back after a workbook fails to be saved, or is not, and
-  // after it is saved, says where and offers it instead, until the box is
-  // closed or a file opened.
-  QString saved;
-  for (;;) {
-    const QString told = saved.isEmpty() ? QString::fromStdString(text)
-                                         : QString::fromStdString(text) + "\n" + "Arkusz zapisałem do pliku " + saved;
-    const QString third = saved.isEmpty() ? "Zapisz &arkusz…" : "Otwórz &arkusz";
-    const int pressed = ShowBox(this, QMessageBox::Information, told, {"&Otwórz raport", third});
-    if (pressed == 0) OpenInViewer(report, kReportNotOpened);
-    if (pressed == 1 && !saved.isEmpty()) OpenInViewer(saved, kWorkbookNotOpened);
-    if (pressed != 1 || !saved.isEmpty()) return;
-    saved = SaveWorkbookBeside(workbook, report);
-  }
+  ShowClosingBoxWithWorkbook(*this, text, QFileInfo(QString::fromStdString(path)).absoluteFilePath().toStdString(),
+                             workbook);
 }
 
-QString MainWindow::SaveWorkbookBeside(const WorkbookContent& workbook, const QString& report) {
-  const QFileInfo beside(report);
-  const QString name = beside.completeBaseName() + ".xlsx";
-  QString proposed = beside.absolutePath() + "/" + name;
-  // A workbook that cannot be saved is told, and another place asked for,
-  // starting in the user's documents.
-  for (;;) {
-    const QString chosen = AskSaveName(this, "Zapisz arkusz", proposed, "Arkusz (*.xlsx)", "xlsx");
-    if (chosen.isEmpty()) return QString();
-    try {
-      SaveWorkbook(workbook, chosen.toStdString());
-      return chosen;
-    } catch (const InOutError& error) {
-      ShowBox(this, QMessageBox::Critical,
-              "Nie udało się zapisać arkusza " + chosen + ": " + QString::fromStdString(error.reason()));
-    }
-    proposed = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/" + name;
-  }
+int MainWindow::AskInBox(const std::string& text, const std::vector<std::string>& extras) {
+  return ShowBox(this, QMessageBox::Information, QString::fromStdString(text), extras);
 }
 
-void MainWindow::OpenInViewer(const QString& file, const char* not_opened) {
+void MainWindow::ShowErrorInBox(const std::string& text) {
+  ShowBox(this, QMessageBox::Critical, QString::fromStdString(text));
+}
+
+std::string MainWindow::AskWorkbookName(const std::string& proposed) {
+  return AskSaveName(this, "Zapisz arkusz", QString::fromStdString(proposed), "Arkusz (*.xlsx)", "xlsx")
+      .toStdString();
+}
+
+std::string MainWindow::DocumentsFolder() {
+  return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString();
+}
+
+void MainWindow::OpenInViewer(const std::string& file, const char* not_opened) {
   // The launcher runs on its own: some launchers wait for the viewer to be
   // closed, and the program, whose work is done, ends meanwhile. Only a
   // launcher that cannot be started is known to have failed.
-  if (!QProcess::startDetached("xdg-open", {file})) ShowBox(this, QMessageBox::Warning, QString(not_opened) + file);
+  const QString name = QString::fromStdString(file);
+  if (!QProcess::startDetached("xdg-open", {name})) ShowBox(this, QMessageBox::Warning, QString(not_opened) + name);
 }
 
 void MainWindow::ShowLoadError(const std::string& text, const LoadError& error) {

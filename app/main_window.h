@@ -8,8 +8,10 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "app/closing_box.h"
 #include "app/commands.h"
 #include "app/front_end.h"
+#include "app/window_place.h"
 #include "app/working_data.h"
 
 class QFrame;
@@ -23,16 +25,10 @@ namespace zestawnica {
 class CheckListBox;
 class FileNameEdit;
 
-// Where the window opens: its designed place.
-inline constexpr QPoint kDesignedPlace(582, 191);
-
-// The top left corner for a window whose outer frame would stand at frame,
-// so that all of it lies in available: frame's own corner when it fits,
-// else moved the least that makes it fit; centred in available on each
-// side where it is larger than available.
+// PlaceOnScreen of app/window_place.h for Qt's rectangles.
 QPoint PlaceOnScreen(const QRect& frame, const QRect& available);
 
-class MainWindow : public QWidget, public FrontEnd {
+class MainWindow : public QWidget, public FrontEnd, private ClosingBoxDesk {
   Q_OBJECT
 
  public:
@@ -47,11 +43,9 @@ class MainWindow : public QWidget, public FrontEnd {
   MainWindow(WorkingData& data, const QString& program_path, QSettings* settings = nullptr,
              QWidget* parent = nullptr);
 
-  // Fills the fields with the files given on the command line: a file
-  // whose extension names a field (KindOfFile) goes there, the others fill
-  // the fields left in order, the parcels field first. So "PARCELS POINTS"
-  // fill both, and a points file (".acs") given alone goes to the points
-  // field. Returns the files left without a field, in order.
+  // Fills the fields with the files given on the command line, shared out
+  // by ShareOutFiles (app/file_fields.h). Returns the files left without a
+  // field, in order.
   QStringList SetFiles(const QStringList& files);
 
   // FrontEnd.
@@ -128,19 +122,17 @@ class MainWindow : public QWidget, public FrontEnd {
   // Opens at the designed place, or as near it as keeps all of the window
   // on the screen that place lies on.
   void PlaceAtDesignedPlace();
-  // Grows the window by extra pixels, keeping its frame above the bottom
-  // of the screen's available area: it moves up first, then stops growing
-  // (the list then scrolls).
+  // Grows the window by extra pixels as GrownFrame (app/window_place.h)
+  // says, within the screen's available area.
   void GrowBy(int extra);
-  // Hands file to the desktop's launcher, which the program does not wait
-  // for; where the launcher cannot start, a box says not_opened and the
-  // file's name.
-  void OpenInViewer(const QString& file, const char* not_opened);
-  // Asks where to save workbook, proposing the report's name with ".xlsx"
-  // beside it, and saves it there; after a failure, told in a box, asks
-  // again from the user's documents. Returns the file saved, or an empty
-  // name when the dialog was cancelled.
-  QString SaveWorkbookBeside(const WorkbookContent& workbook, const QString& report);
+
+  // ClosingBoxDesk. The desktop's launcher, which OpenInViewer does not
+  // wait for, opens the files.
+  int AskInBox(const std::string& text, const std::vector<std::string>& extras) override;
+  void ShowErrorInBox(const std::string& text) override;
+  void OpenInViewer(const std::string& file, const char* not_opened) override;
+  std::string AskWorkbookName(const std::string& proposed) override;
+  std::string DocumentsFolder() override;
 
   WorkingData& data_;
   QSettings* settings_;  // an installed program's; null for a copy of its own

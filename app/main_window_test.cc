@@ -927,10 +927,14 @@ class MainWindowTest : public QObject {
     QFETCH(int, action);
     QFETCH(QStringList, files);
     QFETCH(QString, error);
-    const WindowCommandLine asked = ParseWindowCommandLine(words);
+    std::vector<std::string> given;
+    for (const QString& word : words) given.push_back(word.toStdString());
+    const WindowCommandLine asked = ParseWindowCommandLine(given);
     QCOMPARE(int(asked.action), action);
-    QCOMPARE(asked.files, files);
-    QCOMPARE(asked.error, error);
+    QStringList asked_files;
+    for (const std::string& file : asked.files) asked_files << QString::fromStdString(file);
+    QCOMPARE(asked_files, files);
+    QCOMPARE(QString::fromStdString(asked.error), error);
   }
 
   // On a screen with room the window opens at the designed place; where
@@ -1060,13 +1064,13 @@ class MainWindowTest : public QObject {
 
   void fileNameOfTheFieldText() {
     testing::WriteWholeFile(dir_->File("with blank.edz"), "");
-    QCOMPARE(FileNameOfText("with blank.edz"), QString("with blank.edz"));  // exists: whole
-    QCOMPARE(FileNameOfText("a b"), QString("a"));
-    QCOMPARE(FileNameOfText("\"a b\" c"), QString("a b"));
-    QCOMPARE(FileNameOfText("\"/x y/z\""), QString("/x y/z"));
-    QCOMPARE(FileNameOfText(""), QString(""));
-    QCOMPARE(TextOfChosenFile("/a b/c"), QString("\"/a b/c\""));
-    QCOMPARE(TextOfChosenFile("/ab/c"), QString("/ab/c"));
+    QCOMPARE(FileNameOfText(QString("with blank.edz")), QString("with blank.edz"));  // exists: whole
+    QCOMPARE(FileNameOfText(QString("a b")), QString("a"));
+    QCOMPARE(FileNameOfText(QString("\"a b\" c")), QString("a b"));
+    QCOMPARE(FileNameOfText(QString("\"/x y/z\"")), QString("/x y/z"));
+    QCOMPARE(FileNameOfText(QString("")), QString(""));
+    QCOMPARE(TextOfChosenFile(QString("/a b/c")), QString("\"/a b/c\""));
+    QCOMPARE(TextOfChosenFile(QString("/ab/c")), QString("/ab/c"));
   }
 };
 

@@ -26,4 +26,8 @@ ReportTarget WindowReportTarget(const std::optional<std::string>& program_dir, c
   throw ReportPlaceError(tried, err);
 }
 
+std::string DialogStartFolder(const std::optional<std::string>& program_dir, const std::string& working_dir) {
+  return program_dir && CanCreateFilesIn(*program_dir) ? *program_dir : working_dir;
+}
+
 }  // namespace zestawnica

@@ -35,6 +35,12 @@ class ReportPlaceError : public Error {
 // take a file.
 ReportTarget WindowReportTarget(const std::optional<std::string>& program_dir, const std::string& parcels_dir);
 
+// Where the window's file dialogs start: where its report goes, the
+// program's folder (program_dir, none for an installed program) when a
+// file can be created there, else working_dir, where the fields' default
+// names are read.
+std::string DialogStartFolder(const std::optional<std::string>& program_dir, const std::string& working_dir);
+
 }  // namespace zestawnica
 
 #endif  // ZESTAWNICA_APP_REPORT_PLACE_H_

@@ -57,6 +57,14 @@ TEST(ReportPlaceTest, NeitherFolderNamesThePathsTried) {
   }
 }
 
+TEST(ReportPlaceTest, DialogsStartWhereTheReportGoes) {
+  testing::TempDir program;
+  const std::string folder = testing::Utf8Of(program.path());
+  EXPECT_EQ(DialogStartFolder(folder, "/praca"), folder);
+  EXPECT_EQ(DialogStartFolder(MissingFolder(program), "/praca"), "/praca");
+  EXPECT_EQ(DialogStartFolder(std::nullopt, "/praca"), "/praca");  // installed
+}
+
 TEST(ReportPlaceTest, CanCreateFilesIn) {
   testing::TempDir dir;
   testing::WriteWholeFile(dir.File("plain"), "");

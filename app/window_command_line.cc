@@ -28,7 +28,7 @@ const char* const kWindowHelp =
     "Kod wyjścia: 0 po zamknięciu okna lub po zapisaniu wyniku, 2 przy\n"
     "błędnym wywołaniu.\n";
 
-QString WindowVersion() { return QString::fromStdString(VersionText("zestawnica")); }
+std::string WindowVersion() { return VersionText("zestawnica"); }
 
 namespace {
 
@@ -42,24 +42,24 @@ constexpr const char* kToolkitOptionsAlone[] = {"reverse", "widgetcount", "nogra
 
 // The option word names without its dashes and any "=value"; empty for a
 // word that is no option.
-QString OptionName(const QString& word) {
-  if (!word.startsWith('-')) return QString();
-  const QString name = word.mid(word.startsWith("--") ? 2 : 1);
-  return name.section('=', 0, 0);
+std::string OptionName(const std::string& word) {
+  if (!word.starts_with('-')) return std::string();
+  const std::string name = word.substr(word.starts_with("--") ? 2 : 1);
+  return name.substr(0, name.find('='));
 }
 
-bool IsOneOf(const QString& name, const auto& names) {
+bool IsOneOf(const std::string& name, const auto& names) {
   return std::any_of(std::begin(names), std::end(names), [&](const char* known) { return name == known; });
 }
 
 }  // namespace
 
-WindowCommandLine ParseWindowCommandLine(const QStringList& args) {
+WindowCommandLine ParseWindowCommandLine(const std::vector<std::string>& args) {
   WindowCommandLine asked;
   bool options_ended = false;
-  for (qsizetype at = 0; at < args.size(); ++at) {
-    const QString& word = args[at];
-    const QString option = options_ended ? QString() : OptionName(word);
+  for (size_t at = 0; at < args.size(); ++at) {
+    const std::string& word = args[at];
+    const std::string option = options_ended ? std::string() : OptionName(word);
     if (!options_ended && (word == "--help" || word == "-h")) return {WindowCommandLine::Action::kHelp, {}, {}};
     if (!options_ended && (word == "--version" || word == "-V")) {
       return {WindowCommandLine::Action::kVersion, {}, {}};
@@ -67,20 +67,20 @@ WindowCommandLine ParseWindowCommandLine(const QStringList& args) {
     if (!options_ended && word == "--") {
       options_ended = true;
     } else if (IsOneOf(option, kToolkitOptionsWithValue)) {
-      if (!word.contains('=')) ++at;
-    } else if (IsOneOf(option, kToolkitOptionsAlone) || option.startsWith("qmljsdebugger")) {
+      if (word.find('=') == std::string::npos) ++at;
+    } else if (IsOneOf(option, kToolkitOptionsAlone) || option.starts_with("qmljsdebugger")) {
       continue;
-    } else if (!options_ended && word.startsWith('-') && asked.error.isEmpty()) {
+    } else if (!options_ended && word.starts_with('-') && asked.error.empty()) {
       asked.error = "nieznana opcja " + word + ".";
-    } else if (options_ended || !word.startsWith('-')) {
-      asked.files << word;
+    } else if (options_ended || !word.starts_with('-')) {
+      asked.files.push_back(word);
     }
   }
-  if (!asked.error.isEmpty()) asked.action = WindowCommandLine::Action::kUsageError;
+  if (!asked.error.empty()) asked.action = WindowCommandLine::Action::kUsageError;
   return asked;
 }
 
-QString IgnoredFileLine(const QString& file) {
+std::string IgnoredFileLine(const std::string& file) {
   return "zestawnica: pomijam plik " + file + " (okno ma pole na jeden plik działek i jeden plik punktów).";
 }
 

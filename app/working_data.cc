@@ -11,11 +11,21 @@ void FreeMemory(WorkingData& data) {
 }
 
 std::string ProgramDirOf(std::string_view program_path) {
-  const size_t slash = program_path.rfind('/');
+#ifdef _WIN32
+  constexpr std::string_view kSeparators = "/\\";
+  constexpr std::string_view kBeforeRootSeparator = "/\\:";  // "C:\" is a drive's root
+#else
+  constexpr std::string_view kSeparators = "/";
+  constexpr std::string_view kBeforeRootSeparator = "/";
+#endif
+  const size_t slash = program_path.find_last_of(kSeparators);
   if (slash == std::string_view::npos) return std::string();
   std::string_view directory = program_path.substr(0, slash + 1);
-  // A root keeps its "/": the directory is then "/" itself, or ends "//".
-  if (directory.size() > 1 && directory[directory.size() - 2] != '/') directory.remove_suffix(1);
+  // A root keeps its separator: the directory is then "/" itself, or ends
+  // "//" (or, on Windows, ":\").
+  if (directory.size() > 1 && kBeforeRootSeparator.find(directory[directory.size() - 2]) == std::string_view::npos) {
+    directory.remove_suffix(1);
+  }
   return std::string(directory);
 }
 

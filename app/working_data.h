@@ -30,7 +30,8 @@ struct WorkingData {
 void FreeMemory(WorkingData& data);
 
 // The directory of the program file whose full path is program_path: the
-// path cut after its last "/", that "/" removed unless it is the root.
+// path cut after its last "/" (on Windows "/" or "\"), that separator
+// removed unless it ends a root ("/", "C:\").
 std::string ProgramDirOf(std::string_view program_path);
 
 }  // namespace zestawnica

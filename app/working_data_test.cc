@@ -16,6 +16,18 @@ TEST(ProgramDirOfTest, CutsAfterTheLastSlash) {
   for (const auto& [path, directory] : cases) EXPECT_EQ(ProgramDirOf(path), directory) << path;
 }
 
+#ifdef _WIN32
+TEST(ProgramDirOfTest, WindowsTakesEitherSeparator) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"C:\\Program Files\\Zestawnica\\zestawnica.exe", "C:\\Program Files\\Zestawnica"},
+      {"C:\\zestawnica.exe", "C:\\"},  // without its "\" the drive's working folder
+      {"C:/x\\zestawnica.exe", "C:/x"},
+      {"\\\\?\\C:\\x\\zestawnica.exe", "\\\\?\\C:\\x"},
+  };
+  for (const auto& [path, directory] : cases) EXPECT_EQ(ProgramDirOf(path), directory) << path;
+}
+#endif
+
 TEST(FreeMemoryTest, EmptiesLinesAndFreesDictionariesButKeepsEntries) {
   WorkingData data;
   data.parcel_lines.LoadBytes("a\nb\n");

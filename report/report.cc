@@ -83,6 +83,12 @@ void WriteBlock(const AttributeEntry& entry, const DistrictIndex& districts, con
 std::string ReportPathIn(const std::string& directory) {
   if (directory.empty()) return std::string(kReportName);
   if (directory.back() == '/') return directory + std::string(kReportName);
+#ifdef _WIN32
+  if (directory.back() == '\\') return directory + std::string(kReportName);
+  if (directory.find('/') == std::string::npos && directory.find('\\') != std::string::npos) {
+    return directory + "\\" + std::string(kReportName);
+  }
+#endif
   return directory + "/" + std::string(kReportName);
 }
 

@@ -16,6 +16,11 @@ TEST(ReportCellsTest, WidthsAndNeverCutting) {
   EXPECT_EQ(HeaderCell("12345678901"), "12345678901 |");
   EXPECT_EQ(ReportPathIn("/opt/z"), "/opt/z/wkz_zestawnica.txt");
   EXPECT_EQ(ReportPathIn("/"), "/wkz_zestawnica.txt");
+#ifdef _WIN32
+  EXPECT_EQ(ReportPathIn("C:\\dane"), "C:\\dane\\wkz_zestawnica.txt");  // as Windows writes it
+  EXPECT_EQ(ReportPathIn("C:\\"), "C:\\wkz_zestawnica.txt");
+  EXPECT_EQ(ReportPathIn("C:/dane"), "C:/dane/wkz_zestawnica.txt");
+#endif
 }
 
 // A number keeps today's field of 10 bytes while it fits there, and only
