@@ -38,11 +38,59 @@ std::wstring Quoted(const std::string& argument) {
   return quoted + L"\"";
 }
 
+// The program's path; the build names it by its path on the building
+// system, which the current drive takes as it is.
+std::string ProgramPath() {
+  std::string program = ZESTAWNICA_CLI;
+  for (char& c : program) c = c == '/' ? '\\' : c;
+  return program;
+}
+
 // A file that the program started may inherit as a standard handle.
 OwnedHandle InheritableFile(const std::string& path, DWORD access, DWORD disposition) {
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
   return OwnedHandle(::CreateFileW(WidePath(path).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
                                    disposition, FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+// The program's command line for args.
+std::wstring CommandLine(const std::vector<std::string>& args) {
+  std::wstring command_line = Quoted(ProgramPath());
+  for (const std::string& arg : args) command_line += L" " + Quoted(arg);
+  return command_line;
+}
+
+// Starts the real program in dir with args and the three standard handles
+// given (inheritable), with creation flags flags; the process's handle, or
+// none where it could not start.
+OwnedHandle StartProgram(const testing::TempDir& dir, const std::vector<std::string>& args, HANDLE in, HANDLE out,
+                         HANDLE err, DWORD flags = 0) {
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = in;
+  startup.hStdOutput = out;
+  startup.hStdError = err;
+  PROCESS_INFORMATION process{};
+  std::wstring command_line = CommandLine(args);
+  if (!::CreateProcessW(Utf16(ProgramPath()).c_str(), command_line.data(), nullptr, nullptr, TRUE, flags, nullptr,
+                        WidePath(testing::Utf8Of(dir.path())).c_str(), &startup, &process)) {
+    return OwnedHandle();
+  }
+  ::CloseHandle(process.hThread);
+  return OwnedHandle(process.hProcess);
+}
+
+// Waits for process to end, a minute at most (a program held for good
+// fails the test rather than hangs it): its exit status.
+DWORD ExitStatus(const OwnedHandle& process) {
+  if (::WaitForSingleObject(process.get(), 60000) != WAIT_OBJECT_0) {
+    ::TerminateProcess(process.get(), 1);
+    ::WaitForSingleObject(process.get(), INFINITE);
+  }
+  DWORD status = ~DWORD{0};
+  ::GetExitCodeProcess(process.get(), &status);
+  return status;
 }
 
 // Runs the real program in dir with args, its standard input read from the
@@ -51,37 +99,15 @@ Finished RunProgram(const testing::TempDir& dir, const std::vector<std::string>&
   const testing::TempDir outputs;
   const std::string out_path = outputs.File("out");
   const std::string err_path = outputs.File("err");
-  // The build names the program by its path on the building system; the
-  // current drive takes it as it is.
-  std::string program = ZESTAWNICA_CLI;
-  for (char& c : program) c = c == '/' ? '\\' : c;
-  std::wstring command_line = Quoted(program);
-  for (const std::string& arg : args) command_line += L" " + Quoted(arg);
   Finished finished{~DWORD{0}, "", ""};
   {
     const OwnedHandle in = InheritableFile(input, GENERIC_READ, OPEN_EXISTING);
     const OwnedHandle out = InheritableFile(out_path, GENERIC_WRITE, CREATE_ALWAYS);
     const OwnedHandle err = InheritableFile(err_path, GENERIC_WRITE, CREATE_ALWAYS);
     if (!in.valid() || !out.valid() || !err.valid()) return finished;
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = in.get();
-    startup.hStdOutput = out.get();
-    startup.hStdError = err.get();
-    PROCESS_INFORMATION process{};
-    if (!::CreateProcessW(Utf16(program).c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                          WidePath(testing::Utf8Of(dir.path())).c_str(), &startup, &process)) {
-      return finished;
-    }
-    const OwnedHandle owned_process(process.hProcess);
-    const OwnedHandle owned_thread(process.hThread);
-    // A program held for good fails the test rather than hangs it.
-    if (::WaitForSingleObject(process.hProcess, 60000) != WAIT_OBJECT_0) {
-      ::TerminateProcess(process.hProcess, 1);
-      ::WaitForSingleObject(process.hProcess, INFINITE);
-    }
-    ::GetExitCodeProcess(process.hProcess, &finished.status);
+    const OwnedHandle process = StartProgram(dir, args, in.get(), out.get(), err.get());
+    if (!process.valid()) return finished;
+    finished.status = ExitStatus(process);
   }
   finished.out = testing::ReadWholeFile(out_path);
   finished.err = testing::ReadWholeFile(err_path);
@@ -170,6 +196,78 @@ TEST_F(CliWindowsTest, StandardInputAndOutputAreBytes) {
 
   ASSERT_EQ(RunProgram(dir, {"-A", "-q", "-o", "out.txt"}, nothing_).status, 0u);
   EXPECT_EQ(testing::ReadWholeFile(dir.File("out.txt")), from_file.out);
+}
+
+// Whether the tests run under Wine rather than on Windows.
+bool IsWine() { return ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr; }
+
+// Whether a file whose name begins with prefix stands in dir.
+bool HoldsFileStartingWith(const testing::TempDir& dir, const std::string& prefix) {
+  for (const std::string& name : testing::FileNamesIn(dir.path())) {
+    if (name.starts_with(prefix)) return true;
+  }
+  return false;
+}
+
+// This process's answer to an interruption meant for the program it
+// started: handled, the test goes on.
+BOOL WINAPI IgnoreInterruption(DWORD) { return TRUE; }
+
+// Ctrl+C and Ctrl+Break end a run caught while it writes: its temporary
+// file goes, and so does the empty report a run created for a name that
+// was free; an earlier report stays as it was. The run is held while it
+// writes: its list of records to fix goes to a pipe that nobody reads.
+// Both events go to every program of the console, this test's own too,
+// which handles them and goes on. (Wine 8 delivers Ctrl+C only: it
+// refuses to generate Ctrl+Break.)
+TEST_F(CliWindowsTest, AnInterruptedRunLeavesTheEarlierReport) {
+  // A console of this test's own, which the program shares: the tests run
+  // without one, or in one that other programs share.
+  ::FreeConsole();
+  ASSERT_TRUE(::AllocConsole());
+  ::SetConsoleCtrlHandler(IgnoreInterruption, TRUE);
+  std::string points = testing::ReadWholeFile(dir.File("Punkty.acs"));
+  for (int i = 0; i < 100000; ++i) points += "999,1\r\n";  // no parcel: a line of the list each
+  testing::WriteWholeFile(dir.File("Punkty.acs"), points);
+  const std::string earlier = dir.File("earlier.txt");
+  testing::WriteWholeFile(earlier, "earlier");
+  const struct {
+    DWORD event;
+    const char* report;
+  } cases[] = {
+      {CTRL_C_EVENT, "earlier.txt"},
+      {CTRL_C_EVENT, "new.txt"},
+      {CTRL_BREAK_EVENT, "earlier.txt"},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(std::string(test.report) + (test.event == CTRL_C_EVENT ? " Ctrl+C" : " Ctrl+Break"));
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE read_end = nullptr;
+    HANDLE write_end = nullptr;
+    ASSERT_TRUE(::CreatePipe(&read_end, &write_end, &inherit, 0));
+    const OwnedHandle reader(read_end);
+    OwnedHandle writer(write_end);
+    const OwnedHandle in = InheritableFile(nothing_, GENERIC_READ, OPEN_EXISTING);
+    const OwnedHandle process =
+        StartProgram(dir, {"-A", "-q", "-o", test.report, "--diagnostics=-"}, in.get(), writer.get(), writer.get());
+    ASSERT_TRUE(process.valid());
+    writer.Reset(INVALID_HANDLE_VALUE);
+    const std::string temporary = std::string(test.report) + ".";
+    for (int waited = 0; waited < 600 && !HoldsFileStartingWith(dir, temporary); ++waited) ::Sleep(50);
+    ASSERT_TRUE(HoldsFileStartingWith(dir, temporary)) << "the run writes its report";
+    if (!::GenerateConsoleCtrlEvent(test.event, 0)) {
+      ::TerminateProcess(process.get(), 1);
+      ::WaitForSingleObject(process.get(), INFINITE);
+      if (test.event == CTRL_BREAK_EVENT && IsWine()) continue;
+      ADD_FAILURE() << "the event could not be sent: " << ::GetLastError();
+      continue;
+    }
+    EXPECT_EQ(::WaitForSingleObject(process.get(), 60000), WAIT_OBJECT_0) << "the run ends";
+    EXPECT_EQ(testing::FileNamesIn(dir.path()),
+              (std::vector<std::string>{"Dzialki.edz", "Punkty.acs", "earlier.txt"}));
+    EXPECT_EQ(testing::ReadWholeFile(earlier), "earlier");
+  }
+  ::SetConsoleCtrlHandler(IgnoreInterruption, FALSE);
 }
 
 }  // namespace
