@@ -2,6 +2,7 @@
 // reserved names, Polish names and standard input and output as bytes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -174,6 +175,79 @@ TEST_F(CliWindowsTest, PolishNamesWithSpaces) {
   EXPECT_EQ(finished.status, 0u) << finished.err;
   EXPECT_EQ(testing::ReadWholeFile(dir.File("zestawienie żółte.txt")), report_);
   EXPECT_NE(finished.err.find("zestawienie żółte.txt"), std::string::npos) << finished.err;
+}
+
+// The names of the files in folder, sorted: MinGW's standard library
+// lists no folder past the old limit of 260 characters.
+std::vector<std::string> NamesInLongFolder(const std::string& folder) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAW found;
+  const HANDLE search = ::FindFirstFileW(WidePath(folder + "\\*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    const std::string name = Utf8(found.cFileName);
+    if (name != "." && name != "..") names.push_back(name);
+  } while (::FindNextFileW(search, &found));
+  ::FindClose(search);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Removes folder with everything in it, which the test folder's own
+// removal cannot reach past the old limit.
+void RemoveLongFolder(const std::string& folder) {
+  for (const std::string& name : NamesInLongFolder(folder)) {
+    const std::wstring path = WidePath(folder + "\\" + name);
+    if (::GetFileAttributesW(path.c_str()) & FILE_ATTRIBUTE_DIRECTORY) {
+      RemoveLongFolder(folder + "\\" + name);
+    } else {
+      ::DeleteFileW(path.c_str());
+    }
+  }
+  ::RemoveDirectoryW(WidePath(folder).c_str());
+}
+
+// Files in a folder whose path is longer than the old limit of 260
+// characters, with Polish letters in every name: the inputs are read from
+// there and the report, in each format, and the list are written there, as
+// they are written in a short folder.
+TEST_F(CliWindowsTest, PathsPastTheOldLimit) {
+  const std::string top = testing::Utf8Of(dir.path()) + "\\Folder żółtej gęśli";
+  const struct Removal {
+    const std::string& folder;
+    ~Removal() { RemoveLongFolder(folder); }
+  } removal{top};
+  std::string deep = top;
+  ASSERT_TRUE(::CreateDirectoryW(WidePath(top).c_str(), nullptr));
+  for (int i = 0; i < 10; ++i) {
+    deep += "\\Folder żółtej gęśli numer " + std::to_string(i);
+    ASSERT_TRUE(::CreateDirectoryW(WidePath(deep).c_str(), nullptr));
+  }
+  ASSERT_GT(Utf16(deep).size(), 300u);
+  const std::string parcels = deep + "\\Działki.edz";
+  const std::string points = deep + "\\Punkty źródłowe.acs";
+  testing::WriteWholeFile(parcels, testing::ReadWholeFile(dir.File("Dzialki.edz")));
+  testing::WriteWholeFile(points, testing::ReadWholeFile(dir.File("Punkty.acs")));
+  for (const char* format : {"text", "csv", "xlsx"}) {
+    SCOPED_TRACE(format);
+    const std::vector<std::string> inputs = {"-A", "--format", format, "-d", parcels, "-p", points};
+    std::vector<std::string> short_run = inputs;
+    short_run.insert(short_run.end(), {"-o", "short.out", "--diagnostics=short.csv"});
+    ASSERT_EQ(RunProgram(dir, short_run, nothing_).status, 0u);
+    std::vector<std::string> deep_run = inputs;
+    deep_run.insert(deep_run.end(), {"-o", deep + "\\Zestawienie łąk.out", "--diagnostics=" + deep + "\\Do poprawy.csv"});
+    const Finished finished = RunProgram(dir, deep_run, nothing_);
+    EXPECT_EQ(finished.status, 0u) << finished.err;
+    EXPECT_EQ(NamesInLongFolder(deep),
+              (std::vector<std::string>{"Do poprawy.csv", "Działki.edz", "Punkty źródłowe.acs", "Zestawienie łąk.out"}));
+    const std::string report = testing::ReadWholeFile(deep + "\\Zestawienie łąk.out");
+    if (std::string(format) == "xlsx") {
+      EXPECT_EQ(report.substr(0, 2), "PK");  // its time of writing differs from the other's
+    } else {
+      EXPECT_EQ(report, testing::ReadWholeFile(dir.File("short.out")));
+    }
+    EXPECT_EQ(testing::ReadWholeFile(deep + "\\Do poprawy.csv"), testing::ReadWholeFile(dir.File("short.csv")));
+  }
 }
 
 // Standard input and output carry bytes: CR LF stays CR LF, and byte 1A,
