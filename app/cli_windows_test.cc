@@ -164,6 +164,55 @@ TEST_F(CliWindowsTest, TheNullDeviceTakesTheReport) {
   }
 }
 
+// Devices by their names: the console takes the report as a terminal does
+// where the program has one, and is refused with a reason where it has
+// none; a disk or a volume is refused; none leaves a file behind.
+//
+// The console's cases need a console that takes text: Wine, started
+// without a terminal, gives a program one that takes none (they were
+// checked by hand in a terminal, through `script`).
+TEST_F(CliWindowsTest, DevicesAreWrittenInPlaceOrRefused) {
+  // A console of this test's own, which the program shares unless started
+  // detached.
+  ::FreeConsole();
+  ASSERT_TRUE(::AllocConsole());
+  const OwnedHandle screen(::CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                                         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr));
+  DWORD mode;
+  const bool console_takes_text = ::GetConsoleMode(screen.get(), &mode) != 0;
+  const struct {
+    const char* name;
+    DWORD flags;
+    DWORD status;
+    const char* told;
+  } cases[] = {
+      {"CON", 0, 0, "Wynik zapisałem do pliku CON"},
+      {"\\\\.\\CON", 0, 0, "Wynik zapisałem do pliku \\\\.\\CON"},
+      {"CON", DETACHED_PROCESS, 1, "CON: program nie ma okna konsoli, w którym mógłby to wypisać"},
+      {"\\\\.\\NUL", 0, 0, "Wynik zapisałem do pliku \\\\.\\NUL"},
+      {"\\\\.\\C:", 0, 1, "\\\\.\\C:: to jest urządzenie blokowe (dysk); raportu nie zapisuję wprost na dysk"},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.name);
+    if (test.flags == 0 && std::string(test.name).ends_with("CON") && !console_takes_text) continue;
+    const testing::TempDir outputs;
+    const std::string err_path = outputs.File("err");
+    DWORD status = ~DWORD{0};
+    {
+      const OwnedHandle in = InheritableFile(nothing_, GENERIC_READ, OPEN_EXISTING);
+      const OwnedHandle err = InheritableFile(err_path, GENERIC_WRITE, CREATE_ALWAYS);
+      const OwnedHandle process = StartProgram(dir, {"-A", "-o", test.name}, in.get(), err.get(), err.get(),
+                                               test.flags);
+      ASSERT_TRUE(process.valid());
+      status = ExitStatus(process);
+    }
+    EXPECT_EQ(status, test.status);
+    const std::string told = testing::ReadWholeFile(err_path);
+    EXPECT_NE(told.find(test.told), std::string::npos) << told;
+    EXPECT_EQ(testing::FileNamesIn(dir.path()), (std::vector<std::string>{"Dzialki.edz", "Punkty.acs"}));
+  }
+}
+
 // Polish names with spaces, of the files read and of the report.
 TEST_F(CliWindowsTest, PolishNamesWithSpaces) {
   const std::string parcels = dir.File("Działki gminy Łęczna.edz");

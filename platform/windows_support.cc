@@ -1,5 +1,6 @@
 #include "platform/windows_support.h"
 
+#include <algorithm>
 #include <cerrno>
 
 #include "text/error.h"
@@ -38,6 +39,18 @@ std::wstring WidePath(const std::string& path) {
   full.resize(::GetFullPathNameW(wide.c_str(), size, full.data(), nullptr));
   if (full.starts_with(L"\\\\")) return L"\\\\?\\UNC\\" + full.substr(2);  // \\server\share
   return L"\\\\?\\" + full;
+}
+
+bool WriteConsoleText(HANDLE console, std::string_view utf8) {
+  const std::wstring text = Utf16(utf8);
+  for (size_t at = 0; at < text.size();) {
+    DWORD written = 0;
+    // Large writes fail on older consoles.
+    const DWORD most = static_cast<DWORD>(std::min<size_t>(text.size() - at, 8192));
+    if (!::WriteConsoleW(console, text.data() + at, most, &written, nullptr) || written == 0) return false;
+    at += written;
+  }
+  return true;
 }
 
 int ErrorCode(DWORD error) {
