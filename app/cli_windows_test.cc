@@ -284,7 +284,8 @@ TEST_F(CliWindowsTest, PathsPastTheOldLimit) {
     short_run.insert(short_run.end(), {"-o", "short.out", "--diagnostics=short.csv"});
     ASSERT_EQ(RunProgram(dir, short_run, nothing_).status, 0u);
     std::vector<std::string> deep_run = inputs;
-    deep_run.insert(deep_run.end(), {"-o", deep + "\\Zestawienie łąk.out", "--diagnostics=" + deep + "\\Do poprawy.csv"});
+    deep_run.insert(deep_run.end(),
+                    {"-o", deep + "\\Zestawienie łąk.out", "--diagnostics=" + deep + "\\Do poprawy.csv"});
     const Finished finished = RunProgram(dir, deep_run, nothing_);
     EXPECT_EQ(finished.status, 0u) << finished.err;
     EXPECT_EQ(NamesInLongFolder(deep),

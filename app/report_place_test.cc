@@ -43,7 +43,8 @@ TEST(ReportPlaceTest, NeitherFolderNamesThePathsTried) {
     WindowReportTarget(program, parcels);
     FAIL() << "no error";
   } catch (const Error& error) {
-    EXPECT_EQ(std::string(error.what()), "Nie można utworzyć pliku wyniku: " + ReportIn(program) + ", " + ReportIn(parcels));
+    EXPECT_EQ(std::string(error.what()),
+              "Nie można utworzyć pliku wyniku: " + ReportIn(program) + ", " + ReportIn(parcels));
   }
   try {
     WindowReportTarget(program, program);
