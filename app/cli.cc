@@ -463,7 +463,6 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     if (report_on_terminal && options.format == ReportFormat::kXlsx) {
       throw UsageError("skoroszytu xlsx nie wypisuję na terminal: podaj plik (--output PLIK) albo przekieruj wyjście.");
     }
-    const bool list_to_stdout = options.diagnostics == "-";
     CliFrontEnd front_end(err, options.quiet || to_stdout,
                           display.err_is_terminal && !options.quiet && !report_on_terminal, started + display.after);
     WorkingData data;
@@ -483,7 +482,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     const bool utf8 = options.format == ReportFormat::kCsv || report_on_terminal;
     const ReportTarget target{to_stdout ? std::string() : options.output, STDOUT_FILENO, options.output,
                               options.encoding.value_or(utf8 ? ReportEncoding::kUtf8 : ReportEncoding::kCp1250),
-                              options.format, list_to_stdout ? std::string("/dev/stdout") : options.diagnostics};
+                              options.format, options.diagnostics};
     front_end.SetPhase("liczenie");
     try {
       const StatisticsResult result = RunStatistics(data, front_end, target);

@@ -2,6 +2,7 @@
 // reserved names, Polish names and standard input and output as bytes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -38,11 +39,59 @@ std::wstring Quoted(const std::string& argument) {
   return quoted + L"\"";
 }
 
+// The program's path; the build names it by its path on the building
+// system, which the current drive takes as it is.
+std::string ProgramPath() {
+  std::string program = ZESTAWNICA_CLI;
+  for (char& c : program) c = c == '/' ? '\\' : c;
+  return program;
+}
+
 // A file that the program started may inherit as a standard handle.
 OwnedHandle InheritableFile(const std::string& path, DWORD access, DWORD disposition) {
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
   return OwnedHandle(::CreateFileW(WidePath(path).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
                                    disposition, FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+// The program's command line for args.
+std::wstring CommandLine(const std::vector<std::string>& args) {
+  std::wstring command_line = Quoted(ProgramPath());
+  for (const std::string& arg : args) command_line += L" " + Quoted(arg);
+  return command_line;
+}
+
+// Starts the real program in dir with args and the three standard handles
+// given (inheritable), with creation flags flags; the process's handle, or
+// none where it could not start.
+OwnedHandle StartProgram(const testing::TempDir& dir, const std::vector<std::string>& args, HANDLE in, HANDLE out,
+                         HANDLE err, DWORD flags = 0) {
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = in;
+  startup.hStdOutput = out;
+  startup.hStdError = err;
+  PROCESS_INFORMATION process{};
+  std::wstring command_line = CommandLine(args);
+  if (!::CreateProcessW(Utf16(ProgramPath()).c_str(), command_line.data(), nullptr, nullptr, TRUE, flags, nullptr,
+                        WidePath(testing::Utf8Of(dir.path())).c_str(), &startup, &process)) {
+    return OwnedHandle();
+  }
+  ::CloseHandle(process.hThread);
+  return OwnedHandle(process.hProcess);
+}
+
+// Waits for process to end, a minute at most (a program held for good
+// fails the test rather than hangs it): its exit status.
+DWORD ExitStatus(const OwnedHandle& process) {
+  if (::WaitForSingleObject(process.get(), 60000) != WAIT_OBJECT_0) {
+    ::TerminateProcess(process.get(), 1);
+    ::WaitForSingleObject(process.get(), INFINITE);
+  }
+  DWORD status = ~DWORD{0};
+  ::GetExitCodeProcess(process.get(), &status);
+  return status;
 }
 
 // Runs the real program in dir with args, its standard input read from the
@@ -51,37 +100,15 @@ Finished RunProgram(const testing::TempDir& dir, const std::vector<std::string>&
   const testing::TempDir outputs;
   const std::string out_path = outputs.File("out");
   const std::string err_path = outputs.File("err");
-  // The build names the program by its path on the building system; the
-  // current drive takes it as it is.
-  std::string program = ZESTAWNICA_CLI;
-  for (char& c : program) c = c == '/' ? '\\' : c;
-  std::wstring command_line = Quoted(program);
-  for (const std::string& arg : args) command_line += L" " + Quoted(arg);
   Finished finished{~DWORD{0}, "", ""};
   {
     const OwnedHandle in = InheritableFile(input, GENERIC_READ, OPEN_EXISTING);
     const OwnedHandle out = InheritableFile(out_path, GENERIC_WRITE, CREATE_ALWAYS);
     const OwnedHandle err = InheritableFile(err_path, GENERIC_WRITE, CREATE_ALWAYS);
     if (!in.valid() || !out.valid() || !err.valid()) return finished;
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = in.get();
-    startup.hStdOutput = out.get();
-    startup.hStdError = err.get();
-    PROCESS_INFORMATION process{};
-    if (!::CreateProcessW(Utf16(program).c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                          WidePath(testing::Utf8Of(dir.path())).c_str(), &startup, &process)) {
-      return finished;
-    }
-    const OwnedHandle owned_process(process.hProcess);
-    const OwnedHandle owned_thread(process.hThread);
-    // A program held for good fails the test rather than hangs it.
-    if (::WaitForSingleObject(process.hProcess, 60000) != WAIT_OBJECT_0) {
-      ::TerminateProcess(process.hProcess, 1);
-      ::WaitForSingleObject(process.hProcess, INFINITE);
-    }
-    ::GetExitCodeProcess(process.hProcess, &finished.status);
+    const OwnedHandle process = StartProgram(dir, args, in.get(), out.get(), err.get());
+    if (!process.valid()) return finished;
+    finished.status = ExitStatus(process);
   }
   finished.out = testing::ReadWholeFile(out_path);
   finished.err = testing::ReadWholeFile(err_path);
@@ -137,6 +164,55 @@ TEST_F(CliWindowsTest, TheNullDeviceTakesTheReport) {
   }
 }
 
+// Devices by their names: the console takes the report as a terminal does
+// where the program has one, and is refused with a reason where it has
+// none; a disk or a volume is refused; none leaves a file behind.
+//
+// The console's cases need a console that takes text: Wine, started
+// without a terminal, gives a program one that takes none (they were
+// checked by hand in a terminal, through `script`).
+TEST_F(CliWindowsTest, DevicesAreWrittenInPlaceOrRefused) {
+  // A console of this test's own, which the program shares unless started
+  // detached.
+  ::FreeConsole();
+  ASSERT_TRUE(::AllocConsole());
+  const OwnedHandle screen(::CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                                         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr));
+  DWORD mode;
+  const bool console_takes_text = ::GetConsoleMode(screen.get(), &mode) != 0;
+  const struct {
+    const char* name;
+    DWORD flags;
+    DWORD status;
+    const char* told;
+  } cases[] = {
+      {"CON", 0, 0, "Wynik zapisałem do pliku CON"},
+      {"\\\\.\\CON", 0, 0, "Wynik zapisałem do pliku \\\\.\\CON"},
+      {"CON", DETACHED_PROCESS, 1, "CON: program nie ma okna konsoli, w którym mógłby to wypisać"},
+      {"\\\\.\\NUL", 0, 0, "Wynik zapisałem do pliku \\\\.\\NUL"},
+      {"\\\\.\\C:", 0, 1, "\\\\.\\C:: to jest urządzenie blokowe (dysk); raportu nie zapisuję wprost na dysk"},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.name);
+    if (test.flags == 0 && std::string(test.name).ends_with("CON") && !console_takes_text) continue;
+    const testing::TempDir outputs;
+    const std::string err_path = outputs.File("err");
+    DWORD status = ~DWORD{0};
+    {
+      const OwnedHandle in = InheritableFile(nothing_, GENERIC_READ, OPEN_EXISTING);
+      const OwnedHandle err = InheritableFile(err_path, GENERIC_WRITE, CREATE_ALWAYS);
+      const OwnedHandle process = StartProgram(dir, {"-A", "-o", test.name}, in.get(), err.get(), err.get(),
+                                               test.flags);
+      ASSERT_TRUE(process.valid());
+      status = ExitStatus(process);
+    }
+    EXPECT_EQ(status, test.status);
+    const std::string told = testing::ReadWholeFile(err_path);
+    EXPECT_NE(told.find(test.told), std::string::npos) << told;
+    EXPECT_EQ(testing::FileNamesIn(dir.path()), (std::vector<std::string>{"Dzialki.edz", "Punkty.acs"}));
+  }
+}
+
 // Polish names with spaces, of the files read and of the report.
 TEST_F(CliWindowsTest, PolishNamesWithSpaces) {
   const std::string parcels = dir.File("Działki gminy Łęczna.edz");
@@ -148,6 +224,80 @@ TEST_F(CliWindowsTest, PolishNamesWithSpaces) {
   EXPECT_EQ(finished.status, 0u) << finished.err;
   EXPECT_EQ(testing::ReadWholeFile(dir.File("zestawienie żółte.txt")), report_);
   EXPECT_NE(finished.err.find("zestawienie żółte.txt"), std::string::npos) << finished.err;
+}
+
+// The names of the files in folder, sorted: MinGW's standard library
+// lists no folder past the old limit of 260 characters.
+std::vector<std::string> NamesInLongFolder(const std::string& folder) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAW found;
+  const HANDLE search = ::FindFirstFileW(WidePath(folder + "\\*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    const std::string name = Utf8(found.cFileName);
+    if (name != "." && name != "..") names.push_back(name);
+  } while (::FindNextFileW(search, &found));
+  ::FindClose(search);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Removes folder with everything in it, which the test folder's own
+// removal cannot reach past the old limit.
+void RemoveLongFolder(const std::string& folder) {
+  for (const std::string& name : NamesInLongFolder(folder)) {
+    const std::wstring path = WidePath(folder + "\\" + name);
+    if (::GetFileAttributesW(path.c_str()) & FILE_ATTRIBUTE_DIRECTORY) {
+      RemoveLongFolder(folder + "\\" + name);
+    } else {
+      ::DeleteFileW(path.c_str());
+    }
+  }
+  ::RemoveDirectoryW(WidePath(folder).c_str());
+}
+
+// Files in a folder whose path is longer than the old limit of 260
+// characters, with Polish letters in every name: the inputs are read from
+// there and the report, in each format, and the list are written there, as
+// they are written in a short folder.
+TEST_F(CliWindowsTest, PathsPastTheOldLimit) {
+  const std::string top = testing::Utf8Of(dir.path()) + "\\Folder żółtej gęśli";
+  const struct Removal {
+    const std::string& folder;
+    ~Removal() { RemoveLongFolder(folder); }
+  } removal{top};
+  std::string deep = top;
+  ASSERT_TRUE(::CreateDirectoryW(WidePath(top).c_str(), nullptr));
+  for (int i = 0; i < 10; ++i) {
+    deep += "\\Folder żółtej gęśli numer " + std::to_string(i);
+    ASSERT_TRUE(::CreateDirectoryW(WidePath(deep).c_str(), nullptr));
+  }
+  ASSERT_GT(Utf16(deep).size(), 300u);
+  const std::string parcels = deep + "\\Działki.edz";
+  const std::string points = deep + "\\Punkty źródłowe.acs";
+  testing::WriteWholeFile(parcels, testing::ReadWholeFile(dir.File("Dzialki.edz")));
+  testing::WriteWholeFile(points, testing::ReadWholeFile(dir.File("Punkty.acs")));
+  for (const char* format : {"text", "csv", "xlsx"}) {
+    SCOPED_TRACE(format);
+    const std::vector<std::string> inputs = {"-A", "--format", format, "-d", parcels, "-p", points};
+    std::vector<std::string> short_run = inputs;
+    short_run.insert(short_run.end(), {"-o", "short.out", "--diagnostics=short.csv"});
+    ASSERT_EQ(RunProgram(dir, short_run, nothing_).status, 0u);
+    std::vector<std::string> deep_run = inputs;
+    deep_run.insert(deep_run.end(),
+                    {"-o", deep + "\\Zestawienie łąk.out", "--diagnostics=" + deep + "\\Do poprawy.csv"});
+    const Finished finished = RunProgram(dir, deep_run, nothing_);
+    EXPECT_EQ(finished.status, 0u) << finished.err;
+    EXPECT_EQ(NamesInLongFolder(deep),
+              (std::vector<std::string>{"Do poprawy.csv", "Działki.edz", "Punkty źródłowe.acs", "Zestawienie łąk.out"}));
+    const std::string report = testing::ReadWholeFile(deep + "\\Zestawienie łąk.out");
+    if (std::string(format) == "xlsx") {
+      EXPECT_EQ(report.substr(0, 2), "PK");  // its time of writing differs from the other's
+    } else {
+      EXPECT_EQ(report, testing::ReadWholeFile(dir.File("short.out")));
+    }
+    EXPECT_EQ(testing::ReadWholeFile(deep + "\\Do poprawy.csv"), testing::ReadWholeFile(dir.File("short.csv")));
+  }
 }
 
 // Standard input and output carry bytes: CR LF stays CR LF, and byte 1A,
@@ -170,6 +320,78 @@ TEST_F(CliWindowsTest, StandardInputAndOutputAreBytes) {
 
   ASSERT_EQ(RunProgram(dir, {"-A", "-q", "-o", "out.txt"}, nothing_).status, 0u);
   EXPECT_EQ(testing::ReadWholeFile(dir.File("out.txt")), from_file.out);
+}
+
+// Whether the tests run under Wine rather than on Windows.
+bool IsWine() { return ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr; }
+
+// Whether a file whose name begins with prefix stands in dir.
+bool HoldsFileStartingWith(const testing::TempDir& dir, const std::string& prefix) {
+  for (const std::string& name : testing::FileNamesIn(dir.path())) {
+    if (name.starts_with(prefix)) return true;
+  }
+  return false;
+}
+
+// This process's answer to an interruption meant for the program it
+// started: handled, the test goes on.
+BOOL WINAPI IgnoreInterruption(DWORD) { return TRUE; }
+
+// Ctrl+C and Ctrl+Break end a run caught while it writes: its temporary
+// file goes, and so does the empty report a run created for a name that
+// was free; an earlier report stays as it was. The run is held while it
+// writes: its list of records to fix goes to a pipe that nobody reads.
+// Both events go to every program of the console, this test's own too,
+// which handles them and goes on. (Wine 8 delivers Ctrl+C only: it
+// refuses to generate Ctrl+Break.)
+TEST_F(CliWindowsTest, AnInterruptedRunLeavesTheEarlierReport) {
+  // A console of this test's own, which the program shares: the tests run
+  // without one, or in one that other programs share.
+  ::FreeConsole();
+  ASSERT_TRUE(::AllocConsole());
+  ::SetConsoleCtrlHandler(IgnoreInterruption, TRUE);
+  std::string points = testing::ReadWholeFile(dir.File("Punkty.acs"));
+  for (int i = 0; i < 100000; ++i) points += "999,1\r\n";  // no parcel: a line of the list each
+  testing::WriteWholeFile(dir.File("Punkty.acs"), points);
+  const std::string earlier = dir.File("earlier.txt");
+  testing::WriteWholeFile(earlier, "earlier");
+  const struct {
+    DWORD event;
+    const char* report;
+  } cases[] = {
+      {CTRL_C_EVENT, "earlier.txt"},
+      {CTRL_C_EVENT, "new.txt"},
+      {CTRL_BREAK_EVENT, "earlier.txt"},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(std::string(test.report) + (test.event == CTRL_C_EVENT ? " Ctrl+C" : " Ctrl+Break"));
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE read_end = nullptr;
+    HANDLE write_end = nullptr;
+    ASSERT_TRUE(::CreatePipe(&read_end, &write_end, &inherit, 0));
+    const OwnedHandle reader(read_end);
+    OwnedHandle writer(write_end);
+    const OwnedHandle in = InheritableFile(nothing_, GENERIC_READ, OPEN_EXISTING);
+    const OwnedHandle process =
+        StartProgram(dir, {"-A", "-q", "-o", test.report, "--diagnostics=-"}, in.get(), writer.get(), writer.get());
+    ASSERT_TRUE(process.valid());
+    writer.Reset(INVALID_HANDLE_VALUE);
+    const std::string temporary = std::string(test.report) + ".";
+    for (int waited = 0; waited < 600 && !HoldsFileStartingWith(dir, temporary); ++waited) ::Sleep(50);
+    ASSERT_TRUE(HoldsFileStartingWith(dir, temporary)) << "the run writes its report";
+    if (!::GenerateConsoleCtrlEvent(test.event, 0)) {
+      ::TerminateProcess(process.get(), 1);
+      ::WaitForSingleObject(process.get(), INFINITE);
+      if (test.event == CTRL_BREAK_EVENT && IsWine()) continue;
+      ADD_FAILURE() << "the event could not be sent: " << ::GetLastError();
+      continue;
+    }
+    EXPECT_EQ(::WaitForSingleObject(process.get(), 60000), WAIT_OBJECT_0) << "the run ends";
+    EXPECT_EQ(testing::FileNamesIn(dir.path()),
+              (std::vector<std::string>{"Dzialki.edz", "Punkty.acs", "earlier.txt"}));
+    EXPECT_EQ(testing::ReadWholeFile(earlier), "earlier");
+  }
+  ::SetConsoleCtrlHandler(IgnoreInterruption, FALSE);
 }
 
 }  // namespace

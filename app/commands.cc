@@ -200,7 +200,11 @@ StatisticsResult RunStatistics(const WorkingData& data, FrontEnd& front_end, con
   if (with_list) {
     on_list([&] {
       list.set_encoding(ReportEncoding::kUtf8, true);
-      list.Open(target.diagnostics_path);
+      if (target.diagnostics_path == "-") {
+        list.OpenDescriptor(target.descriptor);
+      } else {
+        list.Open(target.diagnostics_path);
+      }
     });
     // One would overwrite the other, or be written into it.
     if (list.SameFileAs(report)) throw SameOutputsError();

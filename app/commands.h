@@ -37,12 +37,12 @@ enum class ReportFormat {
 // Where the statistics run writes its report.
 struct ReportTarget {
   std::string path;        // the report file; empty to write to descriptor
-  int descriptor = -1;     // used when path is empty
+  int descriptor = -1;     // used when path is empty, and for a list to "-"
   std::string shown_name;  // the name the closing message gives
   ReportEncoding encoding = ReportEncoding::kCp1250;  // a UTF-8 table starts with the byte-order mark
   ReportFormat format = ReportFormat::kText;
   // Where the list of the records to fix goes (report/diagnostics_csv.h),
-  // as a report file goes; empty for none.
+  // as a report file goes; empty for none, "-" for descriptor.
   std::string diagnostics_path = {};
 };
 

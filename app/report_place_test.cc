@@ -5,11 +5,15 @@
 #include <cerrno>
 #include <string>
 
+#include "platform/path_separator.h"
 #include "test_support.h"
 #include "text/error.h"
 
 namespace zestawnica {
 namespace {
+
+// The report's path in folder, joined as the system joins paths.
+std::string ReportIn(const std::string& folder) { return folder + kPathSeparator + "wkz_zestawnica.txt"; }
 
 // A folder that cannot take a file, whoever runs the test: it does not exist.
 std::string MissingFolder(const testing::TempDir& dir) { return dir.File("missing"); }
@@ -18,17 +22,17 @@ TEST(ReportPlaceTest, ProgramFolderFirstThenBesideTheParcels) {
   testing::TempDir program;
   testing::TempDir parcels;
   const ReportTarget in_program = WindowReportTarget(testing::Utf8Of(program.path()), testing::Utf8Of(parcels.path()));
-  EXPECT_EQ(in_program.path, program.File("wkz_zestawnica.txt"));
+  EXPECT_EQ(in_program.path, ReportIn(testing::Utf8Of(program.path())));
   EXPECT_EQ(in_program.shown_name, "wkz_zestawnica.txt");  // the closing box as it always was
 
   const ReportTarget beside = WindowReportTarget(MissingFolder(program), testing::Utf8Of(parcels.path()));
-  EXPECT_EQ(beside.path, parcels.File("wkz_zestawnica.txt"));
-  EXPECT_EQ(beside.shown_name, parcels.File("wkz_zestawnica.txt"));  // the full path, to be found
+  EXPECT_EQ(beside.path, ReportIn(testing::Utf8Of(parcels.path())));
+  EXPECT_EQ(beside.shown_name, ReportIn(testing::Utf8Of(parcels.path())));  // the full path, to be found
 
   // An installed program's folder is never written, even where it could be.
   const ReportTarget installed = WindowReportTarget(std::nullopt, testing::Utf8Of(parcels.path()));
-  EXPECT_EQ(installed.path, parcels.File("wkz_zestawnica.txt"));
-  EXPECT_EQ(installed.shown_name, parcels.File("wkz_zestawnica.txt"));
+  EXPECT_EQ(installed.path, ReportIn(testing::Utf8Of(parcels.path())));
+  EXPECT_EQ(installed.shown_name, ReportIn(testing::Utf8Of(parcels.path())));
 }
 
 TEST(ReportPlaceTest, NeitherFolderNamesThePathsTried) {
@@ -39,20 +43,20 @@ TEST(ReportPlaceTest, NeitherFolderNamesThePathsTried) {
     WindowReportTarget(program, parcels);
     FAIL() << "no error";
   } catch (const Error& error) {
-    EXPECT_EQ(std::string(error.what()), "Nie można utworzyć pliku wyniku: " + program +
-                                             "/wkz_zestawnica.txt, " + parcels + "/wkz_zestawnica.txt");
+    EXPECT_EQ(std::string(error.what()),
+              "Nie można utworzyć pliku wyniku: " + ReportIn(program) + ", " + ReportIn(parcels));
   }
   try {
     WindowReportTarget(program, program);
     FAIL() << "no error";
   } catch (const Error& error) {  // one folder is named once
-    EXPECT_EQ(std::string(error.what()), "Nie można utworzyć pliku wyniku: " + program + "/wkz_zestawnica.txt");
+    EXPECT_EQ(std::string(error.what()), "Nie można utworzyć pliku wyniku: " + ReportIn(program));
   }
   try {
     WindowReportTarget(std::nullopt, parcels);
     FAIL() << "no error";
   } catch (const ReportPlaceError& error) {  // with the system's reason for the last folder
-    EXPECT_EQ(std::string(error.what()), "Nie można utworzyć pliku wyniku: " + parcels + "/wkz_zestawnica.txt");
+    EXPECT_EQ(std::string(error.what()), "Nie można utworzyć pliku wyniku: " + ReportIn(parcels));
     EXPECT_EQ(error.reason(), SystemErrorReason(ENOENT));
   }
 }

@@ -5,6 +5,7 @@
 
 #include "platform/large_pages.h"
 #include "text/error.h"
+#include "text/text.h"
 
 namespace zestawnica {
 
@@ -168,10 +169,11 @@ void LoadedText::ReadToEnd(const OpenedFile& file, Progress* progress) {
       throw LoadError(file.name(), err);
     }
     if (got == 0) return;
-    // A NUL ends the text: nothing behind it is needed.
-    const void* nul = std::memchr(buffer_ + size_, '\0', got);
-    if (nul != nullptr) {
-      size_ = static_cast<size_t>(static_cast<const char*>(nul) - buffer_);
+    // A NUL ends the text: nothing behind it is needed. (Found by blocks:
+    // the memchr of Windows' C runtime, under Wine at least, takes a byte
+    // at a time.)
+    if (const size_t nul = FindByte(std::string_view(buffer_ + size_, got), '\0'); nul != std::string_view::npos) {
+      size_ += nul;
       return;
     }
     size_ += got;

@@ -15,8 +15,11 @@ SRWLOCK hold = SRWLOCK_INIT;
 // The holds this thread is inside.
 thread_local int holds = 0;
 
-BOOL WINAPI OnConsoleEvent(DWORD event) {
-  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT) return FALSE;
+// Every event of a console ends a program that handles none: Ctrl+C,
+// Ctrl+Break, its window closed, the user logging off, the system shutting
+// down (the last two reach a program that loads no window library, as the
+// command-line tool loads none).
+BOOL WINAPI OnConsoleEvent(DWORD) {
   ::AcquireSRWLockExclusive(&hold);
   interruption_handler();
   // Not handled: the system's own handler ends the program, as it would

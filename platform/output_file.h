@@ -27,9 +27,19 @@ struct FileIdentity {
 
 // Writes at most size bytes of data to file, setting *written to how many
 // went: 0, or the core's code of the error (text/error.h). Replaceable, to
-// simulate failures.
+// simulate failures. A Windows console takes UTF-8 text, whole characters,
+// and shows them as characters whatever its code page.
 using WriteFunction = int (*)(FileHandle file, const char* data, size_t size, size_t* written);
 int WriteToFile(FileHandle file, const char* data, size_t size, size_t* written);
+
+// Whether a terminal takes a report's text in UTF-8 whatever the report's
+// encoding (a Windows console, through WriteToFile), rather than as the
+// report's own bytes (a POSIX terminal, which reads its own code page).
+#ifdef _WIN32
+inline constexpr bool kTerminalTakesUtf8 = true;
+#else
+inline constexpr bool kTerminalTakesUtf8 = false;
+#endif
 
 // A report is never written raw onto a disk: it would destroy the file
 // system there.

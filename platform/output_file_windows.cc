@@ -14,6 +14,9 @@ namespace zestawnica {
 
 namespace {
 
+// Why the console's name takes no report where the program has no console.
+constexpr char kNoConsoleRefusal[] = "program nie ma okna konsoli, w którym mógłby to wypisać";
+
 // The longest name a folder entry may have, in UTF-16 units.
 constexpr size_t kLongestName = 255;
 // What the temporary file's name adds to the report's: a dot and six
@@ -51,15 +54,22 @@ bool NamesDevice(const std::wstring& path) {
   return rest.find(L'\\') == std::wstring::npos || rest.starts_with(L"GLOBALROOT\\");
 }
 
-// Whether path names a device, or may: one under "\\.\", or one of the
-// names that are devices in every folder ("CON", "nul.txt", "COM1").
-bool MayNameDevice(const std::wstring& path) {
-  if (path.starts_with(L"\\\\.\\")) return true;
+// The last name of path, without its extension and trailing blanks, in
+// capitals: how the system tells a reserved name in any folder.
+std::wstring ReservedStem(const std::wstring& path) {
   const size_t slash = path.find_last_of(L"\\/:");
   std::wstring stem = path.substr(slash == std::wstring::npos ? 0 : slash + 1);
   stem = stem.substr(0, stem.find(L'.'));
   while (!stem.empty() && stem.back() == L' ') stem.pop_back();
   for (wchar_t& c : stem) c = static_cast<wchar_t>(::towupper(c));
+  return stem;
+}
+
+// Whether path names a device, or may: one under "\\.\", or one of the
+// names that are devices in every folder ("CON", "nul.txt", "COM1").
+bool MayNameDevice(const std::wstring& path) {
+  if (path.starts_with(L"\\\\.\\")) return true;
+  const std::wstring stem = ReservedStem(path);
   if (stem == L"CON" || stem == L"PRN" || stem == L"AUX" || stem == L"NUL" || stem == L"CONIN$" ||
       stem == L"CONOUT$") {
     return true;
@@ -115,6 +125,14 @@ std::wstring RandomLetters(int attempt) {
 }  // namespace
 
 int WriteToFile(FileHandle file, const char* data, size_t size, size_t* written) {
+  DWORD mode;
+  if (::GetConsoleMode(HandleOf(file), &mode)) {
+    // Its characters, whatever the console's code page; the bytes of a
+    // console's own code page would show other letters in another.
+    if (!WriteConsoleText(HandleOf(file), std::string_view(data, size))) return LastErrorCode();
+    *written = size;
+    return 0;
+  }
   const DWORD most = size < (DWORD{1} << 30) ? static_cast<DWORD>(size) : DWORD{1} << 30;
   DWORD done = 0;
   if (!::WriteFile(HandleOf(file), data, most, &done, nullptr)) return LastErrorCode();
@@ -133,9 +151,21 @@ bool OutputFile::Reach(const std::string& path) {
   const std::wstring wide = WidePath(path);
   if (MayNameDevice(wide)) {
     // Opened once, to write: a console takes no open that asks for no
-    // access, and each open of a pipe takes one of its instances.
-    const HANDLE file = ::CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                      OPEN_EXISTING, 0, nullptr);
+    // access, and each open of a pipe takes one of its instances. A
+    // console tells that it is one (GetConsoleMode) only to a handle that
+    // may read it too; a pipe that only takes bytes refuses reading.
+    // "CON" opens to read or to write, never both: its screen is
+    // "CONOUT$".
+    constexpr DWORD kShare = FILE_SHARE_READ | FILE_SHARE_WRITE;
+    const std::wstring name = ReservedStem(wide) == L"CON" ? L"CONOUT$" : wide;
+    HANDLE file = ::CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, kShare, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE && ::GetLastError() == ERROR_ACCESS_DENIED) {
+      file = ::CreateFileW(name.c_str(), GENERIC_WRITE, kShare, nullptr, OPEN_EXISTING, 0, nullptr);
+    }
+    // "CON" of a program that has no console.
+    if (file == INVALID_HANDLE_VALUE && ::GetLastError() == ERROR_INVALID_HANDLE) {
+      throw InOutError::Refused(kNoConsoleRefusal);
+    }
     if (file == INVALID_HANDLE_VALUE && ::GetLastError() != ERROR_FILE_NOT_FOUND) {
       throw InOutError::FromErrno(LastErrorCode());
     }

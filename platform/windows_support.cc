@@ -1,5 +1,6 @@
 #include "platform/windows_support.h"
 
+#include <algorithm>
 #include <cerrno>
 
 #include "text/error.h"
@@ -40,6 +41,18 @@ std::wstring WidePath(const std::string& path) {
   return L"\\\\?\\" + full;
 }
 
+bool WriteConsoleText(HANDLE console, std::string_view utf8) {
+  const std::wstring text = Utf16(utf8);
+  for (size_t at = 0; at < text.size();) {
+    DWORD written = 0;
+    // Large writes fail on older consoles.
+    const DWORD most = static_cast<DWORD>(std::min<size_t>(text.size() - at, 8192));
+    if (!::WriteConsoleW(console, text.data() + at, most, &written, nullptr) || written == 0) return false;
+    at += written;
+  }
+  return true;
+}
+
 int ErrorCode(DWORD error) {
   switch (error) {
     case ERROR_FILE_NOT_FOUND:
@@ -74,6 +87,7 @@ int ErrorCode(DWORD error) {
       return EFBIG;
     case ERROR_BROKEN_PIPE:
     case ERROR_NO_DATA:
+    case ERROR_PIPE_NOT_CONNECTED:  // what Wine tells of a reader gone
       return EPIPE;
     case ERROR_NOT_ENOUGH_MEMORY:
     case ERROR_OUTOFMEMORY:

@@ -20,6 +20,11 @@ std::string Utf8(std::wstring_view utf16);
 // a longer one made absolute, with the "\\?\" prefix that lifts the limit.
 std::wstring WidePath(const std::string& path);
 
+// Writes utf8, whole characters, to console as its characters
+// (WriteConsoleW), whatever the console's code page: false where it fails,
+// the error left in GetLastError().
+bool WriteConsoleText(HANDLE console, std::string_view utf8);
+
 // The core's code (errno's value, kFileInUse or kWindowsError + error) for
 // Windows' error.
 int ErrorCode(DWORD error);

@@ -34,7 +34,8 @@ TEST(WindowsSupportTest, ErrorsAreToldAsTheCoreTellsThem) {
   } cases[] = {
       {ERROR_FILE_NOT_FOUND, ENOENT}, {ERROR_PATH_NOT_FOUND, ENOENT},   {ERROR_ACCESS_DENIED, EACCES},
       {ERROR_SHARING_VIOLATION, kFileInUse}, {ERROR_LOCK_VIOLATION, kFileInUse}, {ERROR_DISK_FULL, ENOSPC},
-      {ERROR_DIRECTORY, ENOTDIR},     {ERROR_BROKEN_PIPE, EPIPE},        {ERROR_UNEXP_NET_ERR, kWindowsError + 59},
+      {ERROR_DIRECTORY, ENOTDIR},     {ERROR_BROKEN_PIPE, EPIPE},        {ERROR_PIPE_NOT_CONNECTED, EPIPE},
+      {ERROR_UNEXP_NET_ERR, kWindowsError + 59},
   };
   for (const auto& test : cases) EXPECT_EQ(ErrorCode(test.error), test.code) << test.error;
 }

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/path_separator.h"
 #include "text/pad_left.h"
 
 namespace zestawnica {
@@ -82,14 +83,8 @@ void WriteBlock(const AttributeEntry& entry, const DistrictIndex& districts, con
 
 std::string ReportPathIn(const std::string& directory) {
   if (directory.empty()) return std::string(kReportName);
-  if (directory.back() == '/') return directory + std::string(kReportName);
-#ifdef _WIN32
-  if (directory.back() == '\\') return directory + std::string(kReportName);
-  if (directory.find('/') == std::string::npos && directory.find('\\') != std::string::npos) {
-    return directory + "\\" + std::string(kReportName);
-  }
-#endif
-  return directory + "/" + std::string(kReportName);
+  if (directory.back() == '/' || directory.back() == kPathSeparator) return directory + std::string(kReportName);
+  return directory + kPathSeparator + std::string(kReportName);
 }
 
 std::string TextCell(std::string_view text) {

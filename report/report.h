@@ -18,8 +18,7 @@ namespace zestawnica {
 // The name of the report in the program's directory.
 inline constexpr std::string_view kReportName = "wkz_zestawnica.txt";
 
-// The path of the report in directory; on Windows joined by "\\" where the
-// directory's name is written with "\\" alone, as Windows writes it.
+// The path of the report in directory, joined as the system joins paths.
 std::string ReportPathIn(const std::string& directory);
 
 // "| " and text right-aligned in 5 bytes, then " |"; never cut.

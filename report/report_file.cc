@@ -85,6 +85,8 @@ void ReportFile::Emit(std::string_view text) {
     WriteAll(text);
   } else if (encoding_ == ReportEncoding::kUtf8) {
     WriteAll(TerminalSafeLines(text));
+  } else if (kTerminalTakesUtf8) {
+    WriteAll(TerminalSafeLines(Cp1250ToUtf8(text)));
   } else {
     // Escaped as characters, the text keeps its code page for a terminal
     // that reads it: the escapes are ASCII, every other character was the

@@ -14,13 +14,22 @@ TEST(ReportCellsTest, WidthsAndNeverCutting) {
   EXPECT_EQ(TextCell(""), "|       |");
   EXPECT_EQ(HeaderCell("razem"), "     razem |");
   EXPECT_EQ(HeaderCell("12345678901"), "12345678901 |");
-  EXPECT_EQ(ReportPathIn("/opt/z"), "/opt/z/wkz_zestawnica.txt");
-  EXPECT_EQ(ReportPathIn("/"), "/wkz_zestawnica.txt");
+}
+
+TEST(ReportPathTest, JoinedAsTheSystemJoinsPaths) {
+  const std::pair<std::string, std::string> cases[] = {
 #ifdef _WIN32
-  EXPECT_EQ(ReportPathIn("C:\\dane"), "C:\\dane\\wkz_zestawnica.txt");  // as Windows writes it
-  EXPECT_EQ(ReportPathIn("C:\\"), "C:\\wkz_zestawnica.txt");
-  EXPECT_EQ(ReportPathIn("C:/dane"), "C:/dane/wkz_zestawnica.txt");
+      {"C:\\Dane", "C:\\Dane\\wkz_zestawnica.txt"},
+      {"C:\\", "C:\\wkz_zestawnica.txt"},
+      {"C:/Dane/", "C:/Dane/wkz_zestawnica.txt"},
+      {"\\\\serwer\\udział", "\\\\serwer\\udział\\wkz_zestawnica.txt"},
+#else
+      {"/opt/z", "/opt/z/wkz_zestawnica.txt"},
+      {"/", "/wkz_zestawnica.txt"},
 #endif
+      {"", "wkz_zestawnica.txt"},
+  };
+  for (const auto& [directory, path] : cases) EXPECT_EQ(ReportPathIn(directory), path) << directory;
 }
 
 // A number keeps today's field of 10 bytes while it fits there, and only

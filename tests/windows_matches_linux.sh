@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The Windows tool, run under Wine, writes byte for byte what the Linux
 # tool writes: every format and encoding, the list of the records to fix,
-# the catalogue, a report to standard output and a points file read from
-# standard input, on the examples and on a generated county, and ends
-# with the same exit status. A workbook's parts are compared unpacked,
+# the catalogue, a report or a list to standard output and a points file
+# read from standard input, on the examples and on a generated county, and
+# ends with the same exit status. A workbook's parts are compared unpacked,
 # where only the time of the run may differ.
 #
 #   windows_matches_linux.sh LINUX_CLI WINDOWS_CLI.exe EXAMPLES GENERATE_DATA
@@ -35,6 +35,7 @@ cases=(
   "diagnostics|-a ZRD -a stb --diagnostics=out.list.csv -o out.txt"
   "diagnostics-xlsx|-A -f xlsx --diagnostics=out.list.csv -o out.xlsx"
   "stdout|-a RZG -o -"
+  "diagnostics-stdout|-a ZRD -a stb --diagnostics=- -o out.txt"
   "stdin|-p - -a BPP -o out.txt"
   "list|-l"
   "unknown-attribute|-a NIEMA -o out.txt"

@@ -8,10 +8,26 @@ namespace zestawnica {
 namespace {
 
 void AppendOctal(std::string& out, unsigned char byte) {
-  out += '\\';
+  out += kEscapeMark;
   out += static_cast<char>('0' + (byte >> 6));
   out += static_cast<char>('0' + ((byte >> 3) & 7));
   out += static_cast<char>('0' + (byte & 7));
+}
+
+// The letter that stands for a control byte after the escape mark, or 0.
+char EscapeLetter(unsigned char byte) {
+  switch (byte) {
+    case '\n':
+      return 'n';
+    case '\r':
+      return 'r';
+    case '\t':
+      return 't';
+    case 0x1B:
+      return 'e';
+    default:
+      return '\0';
+  }
 }
 
 // The length of the valid UTF-8 sequence at the start of text, or 0.
@@ -51,7 +67,7 @@ std::string TerminalSafe(std::string_view utf8) {
   out.reserve(utf8.size());
   for (size_t i = 0; i < utf8.size();) {
     const unsigned char byte = static_cast<unsigned char>(utf8[i]);
-    if (byte >= 0x20 && byte < 0x7F && byte != '\\') {
+    if (byte >= 0x20 && byte < 0x7F && byte != kEscapeMark) {
       out += static_cast<char>(byte);
       ++i;
       continue;
@@ -63,24 +79,13 @@ std::string TerminalSafe(std::string_view utf8) {
         continue;
       }
     }
-    switch (byte) {
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      case 0x1B:
-        out += "\\e";
-        break;
-      default:
-        AppendOctal(out, byte);
+    if (byte == kEscapeMark) {
+      out.append(2, kEscapeMark);
+    } else if (const char letter = EscapeLetter(byte); letter != '\0') {
+      out += kEscapeMark;
+      out += letter;
+    } else {
+      AppendOctal(out, byte);
     }
     ++i;
   }
