@@ -20,7 +20,6 @@ constexpr size_t kLongestName = 255;
 // letters.
 constexpr size_t kTempSuffixSize = 7;
 
-HANDLE HandleOf(FileHandle file) { return reinterpret_cast<HANDLE>(file); }
 FileHandle FileOf(HANDLE handle) { return reinterpret_cast<FileHandle>(handle); }
 
 // The identity of the file open as handle; none for a console or a pipe,
@@ -79,11 +78,9 @@ bool MarkForRemoval(HANDLE handle, bool remove) {
 // The path the system reached for handle, links followed, in the "\\?\"
 // form that takes any length; empty where it cannot tell.
 std::wstring ReachedPath(HANDLE handle) {
-  constexpr DWORD kForm = FILE_NAME_NORMALIZED | VOLUME_NAME_DOS;
-  std::wstring path(::GetFinalPathNameByHandleW(handle, nullptr, 0, kForm), L'\0');
-  if (path.empty()) return path;
-  path.resize(::GetFinalPathNameByHandleW(handle, path.data(), static_cast<DWORD>(path.size()), kForm));
-  return path;
+  return FilledText([handle](wchar_t* path, DWORD size) {
+    return ::GetFinalPathNameByHandleW(handle, path, size, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+  });
 }
 
 // Removes the file at path when it is still the empty file of identity,
@@ -115,9 +112,8 @@ std::wstring RandomLetters(int attempt) {
 }  // namespace
 
 int WriteToFile(FileHandle file, const char* data, size_t size, size_t* written) {
-  const DWORD most = size < (DWORD{1} << 30) ? static_cast<DWORD>(size) : DWORD{1} << 30;
   DWORD done = 0;
-  if (!::WriteFile(HandleOf(file), data, most, &done, nullptr)) return LastErrorCode();
+  if (!::WriteFile(HandleOf(file), data, OneCallSize(size), &done, nullptr)) return LastErrorCode();
   *written = done;
   return 0;
 }

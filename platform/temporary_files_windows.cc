@@ -8,8 +8,6 @@ namespace zestawnica {
 
 namespace {
 
-HANDLE HandleOf(intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
-
 // Makes a new file of a name no other file has in folder, for access,
 // its name set in *path. Returns the handle, or INVALID_HANDLE_VALUE with
 // the error left in GetLastError().
@@ -30,9 +28,9 @@ HANDLE CreateNewFile(const std::string& folder, DWORD access, DWORD flags, std::
 // The path of a file or folder by its short (8.3) names, where the system
 // keeps them and they are plain ASCII; else the path as given.
 std::wstring AsciiPath(const std::wstring& path) {
-  std::wstring short_path(::GetShortPathNameW(path.c_str(), nullptr, 0), L'\0');
+  const std::wstring short_path =
+      FilledText([&path](wchar_t* buffer, DWORD size) { return ::GetShortPathNameW(path.c_str(), buffer, size); });
   if (short_path.empty()) return path;
-  short_path.resize(::GetShortPathNameW(path.c_str(), short_path.data(), static_cast<DWORD>(short_path.size())));
   for (const wchar_t c : short_path) {
     if (c >= 0x80) return path;
   }
@@ -93,9 +91,8 @@ int TemporaryFile::ReadAt(uint64_t offset, char* bytes, size_t size, size_t* got
   OVERLAPPED at{};
   at.Offset = static_cast<DWORD>(offset);
   at.OffsetHigh = static_cast<DWORD>(offset >> 32);
-  const DWORD most = size < (DWORD{1} << 30) ? static_cast<DWORD>(size) : DWORD{1} << 30;
   DWORD read = 0;
-  if (!::ReadFile(HandleOf(handle_), bytes, most, &read, &at)) {
+  if (!::ReadFile(HandleOf(handle_), bytes, OneCallSize(size), &read, &at)) {
     if (::GetLastError() != ERROR_HANDLE_EOF) return LastErrorCode();
     read = 0;
   }
