@@ -187,20 +187,23 @@ void OutputFile::OpenDescriptor(int descriptor) {
 
 void OutputFile::OpenReplacing() {
   const std::wstring wide = WidePath(path_);
-  // Opened to write, as any program would, sharing it with readers only:
-  // a file that another program holds open (a spreadsheet keeps its file
-  // so) or that is read-only is told now, before the run. Nothing is cut
-  // short: the report replaces the file only once complete. A name that
-  // was free is taken exclusively, so that the file a failed run removes
-  // again is only ever one this run created.
+  // Opened to write, as any program would, sharing it with readers only,
+  // and to remove, as putting the report in its place does: a file that
+  // another program holds open (a spreadsheet keeps its file so), even one
+  // that only reads it but lets no one remove it, or that is read-only, is
+  // told now, before the run. Nothing is cut short: the report replaces
+  // the file only once complete. A name that was free is taken
+  // exclusively, so that the file a failed run removes again is only ever
+  // one this run created.
+  constexpr DWORD kAccess = GENERIC_WRITE | DELETE;
   constexpr DWORD kShare = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
   OwnedHandle target(existed_ ? INVALID_HANDLE_VALUE
-                              : ::CreateFileW(wide.c_str(), GENERIC_WRITE, kShare, nullptr, CREATE_NEW,
+                              : ::CreateFileW(wide.c_str(), kAccess, kShare, nullptr, CREATE_NEW,
                                               FILE_ATTRIBUTE_NORMAL, nullptr));
   bool created = target.valid();
   if (!created && !existed_ && ::GetLastError() != ERROR_FILE_EXISTS) throw InOutError::FromErrno(LastErrorCode());
   if (!created) {
-    target.Reset(::CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    target.Reset(::CreateFileW(wide.c_str(), kAccess, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
   }
   if (!target.valid()) throw InOutError::FromErrno(LastErrorCode());
   identity_ = IdentityOf(target.get());
