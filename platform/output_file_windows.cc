@@ -209,8 +209,12 @@ void OutputFile::OpenReplacing() {
   identity_ = IdentityOf(target.get());
   LARGE_INTEGER size{};
   if (!identity_.known() || !::GetFileSizeEx(target.get(), &size)) {
+    // A file the system tells no identity of fails as an I/O error; one
+    // this run created goes again as it closes.
+    const int err = identity_.known() ? LastErrorCode() : EIO;
+    if (created) MarkForRemoval(target.get(), true);
     identity_ = {};
-    throw InOutError::FromErrno(LastErrorCode());
+    throw InOutError::FromErrno(err);
   }
   // The name the system reached, so that the temporary file and the
   // replacement land beside the very file opened.
