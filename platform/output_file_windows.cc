@@ -290,8 +290,9 @@ int OutputFile::Replace() {
 
 void OutputFile::RemoveUnfinished() {
   if (!replaces_) return;
-  // Closed, a temporary file still marked for removal goes; one no longer
-  // marked is removed by its name.
+  // Closed, a temporary file marked for removal goes; one not marked (the
+  // mark failed, or was taken off to put the file in place) is removed by
+  // its name.
   if (finished_temporary_ != kNoFile) {
     ::CloseHandle(HandleOf(finished_temporary_));
     finished_temporary_ = kNoFile;
@@ -299,9 +300,8 @@ void OutputFile::RemoveUnfinished() {
     ::CloseHandle(HandleOf(file_));
     file_ = kNoFile;
     owned_ = false;
-  } else if (!temporary_name_.empty()) {
-    ::DeleteFileW(WidePath(temporary_name_).c_str());
   }
+  if (!temporary_name_.empty()) ::DeleteFileW(WidePath(temporary_name_).c_str());
   if (created_) RemoveIfStillEmpty(WidePath(name_), identity_);
   temporary_name_.clear();
   created_ = false;
