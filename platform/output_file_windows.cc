@@ -96,6 +96,29 @@ void RemoveIfStillEmpty(const std::wstring& path, const FileIdentity& identity) 
   }
 }
 
+// Renames the file open as handle (with DELETE access) to path, over a
+// file there: through the handle, so that no program can open the file by
+// its name in between and make the rename fail.
+bool RenameOpenFile(HANDLE handle, const std::wstring& path) {
+  // The name follows the structure, its ending zero in the room the
+  // structure keeps for its first character.
+  std::vector<char> buffer(sizeof(FILE_RENAME_INFO) + path.size() * sizeof(wchar_t));
+  auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+  rename->ReplaceIfExists = TRUE;
+  rename->RootDirectory = nullptr;
+  rename->FileNameLength = static_cast<DWORD>(path.size() * sizeof(wchar_t));
+  std::memcpy(rename->FileName, path.c_str(), (path.size() + 1) * sizeof(wchar_t));
+  return ::SetFileInformationByHandle(handle, FileRenameInfo, rename, static_cast<DWORD>(buffer.size())) != 0;
+}
+
+// Whether another program holds the file at path open and lets no one
+// remove it, which makes a rename over it fail as access denied.
+bool HeldAgainstRemoval(const std::wstring& path) {
+  const OwnedHandle file(::CreateFileW(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                       nullptr, OPEN_EXISTING, 0, nullptr));
+  return !file.valid() && ::GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
 // Six letters that no other run is likely to pick at once.
 std::wstring RandomLetters(int attempt) {
   LARGE_INTEGER now;
@@ -275,14 +298,22 @@ int OutputFile::Finish() {
 int OutputFile::Replace() {
   const HANDLE temporary = HandleOf(finished_temporary_);
   if (!MarkForRemoval(temporary, false)) return LastErrorCode();
+  // The system's call that would hand the earlier report's permissions on
+  // (ReplaceFileW) takes names only, and Wine's leaves files of its own
+  // behind when it fails: the new report takes the folder's permissions,
+  // as any new file there does.
+  const std::wstring name = WidePath(name_);
+  if (!RenameOpenFile(temporary, name)) {
+    const DWORD error = ::GetLastError();
+    const int err = error == ERROR_ACCESS_DENIED && HeldAgainstRemoval(name) ? kFileInUse : ErrorCode(error);
+    MarkForRemoval(temporary, true);
+    return err;
+  }
+  // Flushed once renamed: the new name reaches the disk before the call
+  // returns, as the data did.
+  ::FlushFileBuffers(temporary);
   ::CloseHandle(temporary);
   finished_temporary_ = kNoFile;
-  // Written through: the new name reaches the disk before the call
-  // returns, as the data did.
-  if (!::MoveFileExW(WidePath(temporary_name_).c_str(), WidePath(name_).c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    return LastErrorCode();
-  }
   temporary_name_.clear();
   created_ = false;
   return 0;
