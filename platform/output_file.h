@@ -77,9 +77,10 @@ class OutputFile {
   // Opens the temporary file beside the regular file (or free name) that
   // Reach found, and creates that name, empty, where it was free. An
   // earlier report's permissions carry over when it belongs to the user
-  // who runs the program. Call with the ending signals held, and publish
-  // leftovers() before releasing them. Throws InOutError, having removed
-  // what it made.
+  // who runs the program (on Windows never: the new report takes the
+  // folder's, as any new file there does). Call with the ending signals
+  // held, and publish leftovers() before releasing them. Throws
+  // InOutError, having removed what it made.
   void OpenReplacing();
 
   // Starts a report written in place to the open C runtime descriptor

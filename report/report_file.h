@@ -50,8 +50,9 @@ class ReportFile {
   //   folder is refused, as the system refuses such a FIFO;
   // - a block device or a folder: refused.
   // On Windows a console, NUL, a serial port or a pipe ("CON", "\\.\pipe\...")
-  // is written in place, a disk or a volume ("\\.\C:") refused, and a file
-  // that another program holds open refused before the run.
+  // is written in place, a disk or a volume ("\\.\C:") refused, a file
+  // that another program holds open refused before the run, and a report
+  // takes the folder's permissions, as any new file there does.
   // A report whose name was free, or a link to a missing file, creates the
   // file it names (at the link's target); a report that fails removes it
   // again while it is still empty.
