@@ -42,7 +42,8 @@ inline constexpr size_t kLongestLeftoverName = 4095;
 // it is written, in plain memory that a signal handler may read: its
 // temporary file and the name it created for itself (empty when it did
 // not), in the folder held open as folder, while that name is still the
-// empty file of identity.
+// empty file of identity. On Windows the names are whole paths, and a
+// temporary file that a library writes by its name leaves its own.
 struct Leftovers {
   FileHandle folder = kNoFile;
   char temporary_name[kLongestLeftoverName + 1] = {};

@@ -142,8 +142,11 @@ int WriteToFile(FileHandle file, const char* data, size_t size, size_t* written)
 }
 
 void RemoveLeftovers(const Leftovers& leftovers) {
-  // The temporary file is marked for removal as long as it is unfinished:
-  // the system removes it as the program ends.
+  // A report's temporary file is marked for removal as long as it is
+  // unfinished: the system removes it as the program ends. One that a
+  // library opens by its name cannot be marked while it does: it goes by
+  // its name.
+  if (leftovers.temporary_name[0] != '\0') ::DeleteFileW(WidePath(leftovers.temporary_name).c_str());
   if (leftovers.created_name[0] != '\0') RemoveIfStillEmpty(Utf16(leftovers.created_name), leftovers.identity);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/temporary_files.h"
 
 #include <cerrno>
+#include <cstring>
 
 #include "platform/windows_support.h"
 
@@ -80,11 +81,25 @@ TemporaryFile::~TemporaryFile() {
 }
 
 int TemporaryFile::Create() {
-  // Not deleted on closing: the library could not open it again.
+  // Not deleted on closing: the library could not open it again. Until it
+  // is done, an interruption removes the file by its name.
   const HANDLE file = CreateNewFile(TemporaryFolder(), GENERIC_READ, 0, &name_);
   if (file == INVALID_HANDLE_VALUE) return LastErrorCode();
   handle_ = reinterpret_cast<intptr_t>(file);
+  if (name_.size() <= kLongestLeftoverName) std::memcpy(leftovers_.temporary_name, name_.c_str(), name_.size() + 1);
   return 0;
+}
+
+void TemporaryFile::MarkWritten() {
+  // Opened again to go as it closes, which the library's open would not
+  // have shared while it wrote. Where that fails, the file goes by its
+  // name with this object.
+  const HANDLE removable = ::ReOpenFile(HandleOf(handle_), GENERIC_READ | DELETE,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        FILE_FLAG_DELETE_ON_CLOSE);
+  if (removable == INVALID_HANDLE_VALUE) return;
+  ::CloseHandle(HandleOf(handle_));
+  handle_ = reinterpret_cast<intptr_t>(removable);
 }
 
 int TemporaryFile::ReadAt(uint64_t offset, char* bytes, size_t size, size_t* got) const {
