@@ -1,6 +1,5 @@
 #include "platform/console.h"
 
-#include <algorithm>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -68,16 +67,7 @@ class ConsoleBuffer : public std::streambuf {
     return 0;
   }
 
-  bool Write(std::string_view utf8) {
-    const std::wstring text = Utf16(utf8);
-    for (size_t at = 0; at < text.size();) {
-      DWORD written = 0;
-      const DWORD most = static_cast<DWORD>(std::min<size_t>(text.size() - at, 8192));
-      if (!::WriteConsoleW(console_, text.data() + at, most, &written, nullptr) || written == 0) return false;
-      at += written;
-    }
-    return true;
-  }
+  bool Write(std::string_view utf8) { return WriteToConsole(console_, utf8); }
 
   // Blanks the line from the cursor to its end, the cursor kept where it is.
   void ClearToEnd() {

@@ -26,8 +26,9 @@ struct FileIdentity {
 };
 
 // Writes at most size bytes of data to file, setting *written to how many
-// went: 0, or the core's code of the error (text/error.h). Replaceable, to
-// simulate failures.
+// went: 0, or the core's code of the error (text/error.h). A Windows
+// console takes data as UTF-8 text, shown as its characters. Replaceable,
+// to simulate failures.
 using WriteFunction = int (*)(FileHandle file, const char* data, size_t size, size_t* written);
 int WriteToFile(FileHandle file, const char* data, size_t size, size_t* written);
 
@@ -95,6 +96,10 @@ class OutputFile {
   bool replaces() const { return replaces_; }
   // Whether what the report is written to is a terminal (a console).
   bool to_terminal() const { return to_terminal_; }
+  // Whether the terminal shows characters whatever the bytes of the
+  // report's encoding (a Windows console, whatever its code page): it is
+  // written UTF-8 text, which WriteToFile shows as characters.
+  bool shows_characters() const { return shows_characters_; }
   // The file at the report's name, or the one written in place.
   const FileIdentity& identity() const { return identity_; }
   const Leftovers& leftovers() const { return leftovers_; }
@@ -125,6 +130,7 @@ class OutputFile {
     file_ = kNoFile;
     owned_ = false;
     to_terminal_ = false;
+    shows_characters_ = false;
     identity_ = {};
     path_.clear();
     existed_ = false;
@@ -137,6 +143,7 @@ class OutputFile {
   FileHandle file_ = kNoFile;
   bool owned_ = false;
   bool to_terminal_ = false;
+  bool shows_characters_ = false;
   FileIdentity identity_;
   // A report replaced: the path Reach found and whether a file stood
   // there; then the report's name and the temporary file's, in the folder

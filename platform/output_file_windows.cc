@@ -135,6 +135,14 @@ std::wstring RandomLetters(int attempt) {
 }  // namespace
 
 int WriteToFile(FileHandle file, const char* data, size_t size, size_t* written) {
+  // A console is written the report's text in UTF-8 (shows_characters),
+  // which it shows as characters only through its own call.
+  DWORD mode = 0;
+  if (::GetConsoleMode(HandleOf(file), &mode)) {
+    if (!WriteToConsole(HandleOf(file), std::string_view(data, size))) return LastErrorCode();
+    *written = size;
+    return 0;
+  }
   DWORD done = 0;
   if (!::WriteFile(HandleOf(file), data, OneCallSize(size), &done, nullptr)) return LastErrorCode();
   *written = done;
@@ -199,6 +207,7 @@ void OutputFile::StartInPlace(FileHandle file, bool owned) {
   identity_ = IdentityOf(handle);
   DWORD mode;
   to_terminal_ = ::GetConsoleMode(handle, &mode) != 0;
+  shows_characters_ = to_terminal_;
 }
 
 void OutputFile::OpenDescriptor(int descriptor) {

@@ -1,5 +1,6 @@
 #include "platform/windows_support.h"
 
+#include <algorithm>
 #include <cerrno>
 
 #include "text/error.h"
@@ -105,5 +106,16 @@ int ErrorCode(DWORD error) {
 }
 
 int LastErrorCode() { return ErrorCode(::GetLastError()); }
+
+bool WriteToConsole(HANDLE console, std::string_view utf8) {
+  const std::wstring text = Utf16(utf8);
+  for (size_t at = 0; at < text.size();) {
+    DWORD written = 0;
+    const DWORD most = static_cast<DWORD>(std::min<size_t>(text.size() - at, 8192));
+    if (!::WriteConsoleW(console, text.data() + at, most, &written, nullptr) || written == 0) return false;
+    at += written;
+  }
+  return true;
+}
 
 }  // namespace zestawnica

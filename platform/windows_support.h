@@ -68,6 +68,10 @@ std::wstring FilledText(Call call) {
   return text;
 }
 
+// Writes utf8 to console as its characters, whatever the console's code
+// page: true, or false with the error left in GetLastError().
+bool WriteToConsole(HANDLE console, std::string_view utf8);
+
 }  // namespace zestawnica
 
 #endif  // ZESTAWNICA_PLATFORM_WINDOWS_SUPPORT_H_

@@ -85,6 +85,9 @@ void ReportFile::Emit(std::string_view text) {
     WriteAll(text);
   } else if (encoding_ == ReportEncoding::kUtf8) {
     WriteAll(TerminalSafeLines(text));
+  } else if (file_.shows_characters()) {
+    // A console shows the characters whatever the encoding asked for.
+    WriteAll(TerminalSafeLines(Cp1250ToUtf8(text)));
   } else {
     // Escaped as characters, the text keeps its code page for a terminal
     // that reads it: the escapes are ASCII, every other character was the

@@ -3,7 +3,8 @@
 // once complete, so a failed run never destroys or half-writes an earlier
 // report; a report that is a character device, a FIFO or a socket is
 // written in place, and on a terminal its text is shown safely, in the
-// report's encoding (text/terminal_safe.h). The report goes only where the system lets a plain
+// report's encoding (text/terminal_safe.h); a Windows console shows its
+// characters, whatever the encoding. The report goes only where the system lets a plain
 // open of its name go: its protections of shared folders and its
 // permissions apply as to any program.
 #ifndef ZESTAWNICA_REPORT_REPORT_FILE_H_
