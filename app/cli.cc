@@ -483,7 +483,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     const bool utf8 = options.format == ReportFormat::kCsv || report_on_terminal;
     const ReportTarget target{to_stdout ? std::string() : options.output, STDOUT_FILENO, options.output,
                               options.encoding.value_or(utf8 ? ReportEncoding::kUtf8 : ReportEncoding::kCp1250),
-                              options.format, list_to_stdout ? std::string("/dev/stdout") : options.diagnostics};
+                              options.format, list_to_stdout ? std::string() : options.diagnostics,
+                              list_to_stdout ? STDOUT_FILENO : -1};
     front_end.SetPhase("liczenie");
     try {
       const StatisticsResult result = RunStatistics(data, front_end, target);

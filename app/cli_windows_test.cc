@@ -145,6 +145,18 @@ TEST_F(CliWindowsTest, TheNullDeviceTakesTheReport) {
   }
 }
 
+// The list of the records to fix goes to standard output for "-", beside a
+// report in a file, as it would to a file of its own; no file appears for it.
+TEST_F(CliWindowsTest, TheListGoesToStandardOutput) {
+  ASSERT_EQ(RunProgram(dir, {"-A", "-q", "-o", "report.txt", "--diagnostics=list.csv"}, nothing_).status, 0u);
+  const Finished finished = RunProgram(dir, {"-A", "-q", "-o", "out.txt", "--diagnostics=-"}, nothing_);
+  EXPECT_EQ(finished.status, 0u) << finished.err;
+  EXPECT_EQ(finished.out, testing::ReadWholeFile(dir.File("list.csv")));
+  EXPECT_EQ(testing::ReadWholeFile(dir.File("out.txt")), testing::ReadWholeFile(dir.File("report.txt")));
+  EXPECT_EQ(testing::FileNamesIn(dir.path()),
+            (std::vector<std::string>{"Dzialki.edz", "Punkty.acs", "list.csv", "out.txt", "report.txt"}));
+}
+
 // Polish names with spaces, of the files read and of the report.
 TEST_F(CliWindowsTest, PolishNamesWithSpaces) {
   const std::string parcels = dir.File("Działki gminy Łęczna.edz");
