@@ -25,14 +25,17 @@ constexpr wchar_t kStageVariable[] = L"ZESTAWNICA_TEST_TEMPORARY_STAGE";
 // interruption's handler removed what it left ("writing"), or once the
 // library is done ("written").
 TEST(TemporaryFilesWindowsTest, DISABLED_EndsWithTheFileMade) {
+  const wchar_t* name_file = _wgetenv(kNameFileVariable);
+  const wchar_t* stage = _wgetenv(kStageVariable);
+  if (name_file == nullptr || stage == nullptr) GTEST_SKIP() << "run only by NothingIsLeftHoweverTheProgramEnds";
   TemporaryFile file;
   ASSERT_EQ(file.Create(), 0);
   {
     std::ofstream writer(file.name(), std::ios::binary | std::ios::trunc);
     writer << "PK";
   }
-  testing::WriteWholeFile(Utf8(_wgetenv(kNameFileVariable)), file.name());
-  if (std::wstring(_wgetenv(kStageVariable)) == L"writing") {
+  testing::WriteWholeFile(Utf8(name_file), file.name());
+  if (std::wstring(stage) == L"writing") {
     RemoveLeftovers(file.leftovers());
   } else {
     file.MarkWritten();
