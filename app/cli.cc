@@ -463,6 +463,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     if (report_on_terminal && options.format == ReportFormat::kXlsx) {
       throw UsageError("skoroszytu xlsx nie wypisuję na terminal: podaj plik (--output PLIK) albo przekieruj wyjście.");
     }
+    const bool list_to_stdout = options.diagnostics == "-";
     CliFrontEnd front_end(err, options.quiet || to_stdout,
                           display.err_is_terminal && !options.quiet && !report_on_terminal, started + display.after);
     WorkingData data;
@@ -482,7 +483,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     const bool utf8 = options.format == ReportFormat::kCsv || report_on_terminal;
     const ReportTarget target{to_stdout ? std::string() : options.output, STDOUT_FILENO, options.output,
                               options.encoding.value_or(utf8 ? ReportEncoding::kUtf8 : ReportEncoding::kCp1250),
-                              options.format, options.diagnostics};
+                              options.format, list_to_stdout ? std::string() : options.diagnostics,
+                              list_to_stdout ? STDOUT_FILENO : -1};
     front_end.SetPhase("liczenie");
     try {
       const StatisticsResult result = RunStatistics(data, front_end, target);

@@ -122,30 +122,38 @@ class CliWindowsTest : public CliTest {
 };
 
 // A report that another program holds open without sharing it (as Excel
-// holds a workbook) is refused with a reason a person can act on: the
-// earlier report stays as it was, and no temporary file is left beside it.
-// The diagnostics list alike, told before the run writes anything.
+// holds a workbook), or only reads but lets no one remove, is refused with
+// a reason a person can act on: the earlier report stays as it was, and
+// no temporary file is left beside it. The diagnostics list alike, told
+// before the run writes anything.
 TEST_F(CliWindowsTest, AReportHeldByAnotherProgramIsKeptAndToldOf) {
-  for (const char* option : {"-o", "--diagnostics"}) {
-    SCOPED_TRACE(option);
-    const std::string held = dir.File("held.txt");
-    testing::WriteWholeFile(held, "earlier");
-    std::vector<std::string> args = {"-A", "-o", "out.txt"};
-    if (option == std::string("-o")) args[2] = "held.txt";
-    else args.push_back("--diagnostics=held.txt");
-    Finished finished;
-    {
-      const OwnedHandle holder(::CreateFileW(WidePath(held).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-      ASSERT_TRUE(holder.valid());
-      finished = RunProgram(dir, args, nothing_);
+  const struct {
+    DWORD access;
+    DWORD share;
+  } holders[] = {{GENERIC_READ | GENERIC_WRITE, 0}, {GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE}};
+  for (const auto& holding : holders) {
+    for (const char* option : {"-o", "--diagnostics"}) {
+      SCOPED_TRACE(std::string(option) + ", held sharing " + std::to_string(holding.share));
+      const std::string held = dir.File("held.txt");
+      testing::WriteWholeFile(held, "earlier");
+      std::vector<std::string> args = {"-A", "-o", "out.txt"};
+      if (option == std::string("-o")) args[2] = "held.txt";
+      else args.push_back("--diagnostics=held.txt");
+      Finished finished;
+      {
+        const OwnedHandle holder(::CreateFileW(WidePath(held).c_str(), holding.access, holding.share, nullptr,
+                                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        ASSERT_TRUE(holder.valid());
+        finished = RunProgram(dir, args, nothing_);
+      }
+      EXPECT_EQ(finished.status, 1u);
+      EXPECT_NE(finished.err.find("held.txt: plik jest otwarty w innym programie; zamknij go i spróbuj ponownie"),
+                std::string::npos)
+          << finished.err;
+      EXPECT_EQ(testing::ReadWholeFile(held), "earlier");
+      EXPECT_EQ(testing::FileNamesIn(dir.path()),
+                (std::vector<std::string>{"Dzialki.edz", "Punkty.acs", "held.txt"}));
     }
-    EXPECT_EQ(finished.status, 1u);
-    EXPECT_NE(finished.err.find("held.txt: plik jest otwarty w innym programie; zamknij go i spróbuj ponownie"),
-              std::string::npos)
-        << finished.err;
-    EXPECT_EQ(testing::ReadWholeFile(held), "earlier");
-    EXPECT_EQ(testing::FileNamesIn(dir.path()), (std::vector<std::string>{"Dzialki.edz", "Punkty.acs", "held.txt"}));
   }
 }
 
@@ -211,6 +219,18 @@ TEST_F(CliWindowsTest, DevicesAreWrittenInPlaceOrRefused) {
     EXPECT_NE(told.find(test.told), std::string::npos) << told;
     EXPECT_EQ(testing::FileNamesIn(dir.path()), (std::vector<std::string>{"Dzialki.edz", "Punkty.acs"}));
   }
+}
+
+// The list of the records to fix goes to standard output for "-", beside a
+// report in a file, as it would to a file of its own; no file appears for it.
+TEST_F(CliWindowsTest, TheListGoesToStandardOutput) {
+  ASSERT_EQ(RunProgram(dir, {"-A", "-q", "-o", "report.txt", "--diagnostics=list.csv"}, nothing_).status, 0u);
+  const Finished finished = RunProgram(dir, {"-A", "-q", "-o", "out.txt", "--diagnostics=-"}, nothing_);
+  EXPECT_EQ(finished.status, 0u) << finished.err;
+  EXPECT_EQ(finished.out, testing::ReadWholeFile(dir.File("list.csv")));
+  EXPECT_EQ(testing::ReadWholeFile(dir.File("out.txt")), testing::ReadWholeFile(dir.File("report.txt")));
+  EXPECT_EQ(testing::FileNamesIn(dir.path()),
+            (std::vector<std::string>{"Dzialki.edz", "Punkty.acs", "list.csv", "out.txt", "report.txt"}));
 }
 
 // Polish names with spaces, of the files read and of the report.

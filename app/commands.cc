@@ -188,7 +188,7 @@ StatisticsResult RunStatistics(const WorkingData& data, FrontEnd& front_end, con
   ReportFile report;
   OpenReport(report, target);
   ReportFile list;
-  const bool with_list = !target.diagnostics_path.empty();
+  const bool with_list = !target.diagnostics_path.empty() || target.diagnostics_descriptor >= 0;
   // The list's failures name the list's file.
   auto on_list = [&](auto step) {
     try {
@@ -200,8 +200,8 @@ StatisticsResult RunStatistics(const WorkingData& data, FrontEnd& front_end, con
   if (with_list) {
     on_list([&] {
       list.set_encoding(ReportEncoding::kUtf8, true);
-      if (target.diagnostics_path == "-") {
-        list.OpenDescriptor(target.descriptor);
+      if (target.diagnostics_descriptor >= 0) {
+        list.OpenDescriptor(target.diagnostics_descriptor);
       } else {
         list.Open(target.diagnostics_path);
       }

@@ -42,8 +42,9 @@ struct ReportTarget {
   ReportEncoding encoding = ReportEncoding::kCp1250;  // a UTF-8 table starts with the byte-order mark
   ReportFormat format = ReportFormat::kText;
   // Where the list of the records to fix goes (report/diagnostics_csv.h),
-  // as a report file goes; empty for none, "-" for descriptor.
+  // as a report file goes; empty for none, or for diagnostics_descriptor.
   std::string diagnostics_path = {};
+  int diagnostics_descriptor = -1;  // the list's descriptor (standard output), or -1
 };
 
 // A failure to write the list of the records to fix, apart from the

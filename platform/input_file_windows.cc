@@ -8,8 +8,6 @@ namespace zestawnica {
 
 namespace {
 
-HANDLE HandleOf(intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
-
 // A FILETIME count (100 ns since 1601) as a time since 1970.
 timespec TimeOf(int64_t ticks) {
   constexpr int64_t kTicksBefore1970 = 116'444'736'000'000'000;
@@ -83,8 +81,7 @@ int InputFile::Inspect() {
 
 int InputFile::Read(char* bytes, size_t size, size_t* got) {
   DWORD read = 0;
-  const DWORD most = size < (DWORD{1} << 30) ? static_cast<DWORD>(size) : DWORD{1} << 30;
-  if (!::ReadFile(HandleOf(handle_), bytes, most, &read, nullptr)) {
+  if (!::ReadFile(HandleOf(handle_), bytes, OneCallSize(size), &read, nullptr)) {
     // A pipe whose writer is gone has simply ended.
     if (::GetLastError() != ERROR_BROKEN_PIPE) return LastErrorCode();
     read = 0;

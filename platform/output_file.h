@@ -52,7 +52,8 @@ inline constexpr size_t kLongestLeftoverName = 4095;
 // it is written, in plain memory that a signal handler may read: its
 // temporary file and the name it created for itself (empty when it did
 // not), in the folder held open as folder, while that name is still the
-// empty file of identity.
+// empty file of identity. On Windows the names are whole paths, and a
+// temporary file that a library writes by its name leaves its own.
 struct Leftovers {
   FileHandle folder = kNoFile;
   char temporary_name[kLongestLeftoverName + 1] = {};
@@ -87,9 +88,10 @@ class OutputFile {
   // Opens the temporary file beside the regular file (or free name) that
   // Reach found, and creates that name, empty, where it was free. An
   // earlier report's permissions carry over when it belongs to the user
-  // who runs the program. Call with the ending signals held, and publish
-  // leftovers() before releasing them. Throws InOutError, having removed
-  // what it made.
+  // who runs the program (on Windows never: the new report takes the
+  // folder's, as any new file there does). Call with the ending signals
+  // held, and publish leftovers() before releasing them. Throws
+  // InOutError, having removed what it made.
   void OpenReplacing();
 
   // Starts a report written in place to the open C runtime descriptor

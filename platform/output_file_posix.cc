@@ -182,7 +182,7 @@ int WriteToFile(FileHandle file, const char* data, size_t size, size_t* written)
 
 void RemoveLeftovers(const Leftovers& leftovers) {
   const int folder_fd = DescriptorOf(leftovers.folder);
-  ::unlinkat(folder_fd, leftovers.temporary_name, 0);
+  if (leftovers.temporary_name[0] != '\0') ::unlinkat(folder_fd, leftovers.temporary_name, 0);
   if (leftovers.created_name[0] != '\0') RemoveIfStillEmpty(folder_fd, leftovers.created_name, leftovers.identity);
 }
 

@@ -23,7 +23,6 @@ constexpr size_t kLongestName = 255;
 // letters.
 constexpr size_t kTempSuffixSize = 7;
 
-HANDLE HandleOf(FileHandle file) { return reinterpret_cast<HANDLE>(file); }
 FileHandle FileOf(HANDLE handle) { return reinterpret_cast<FileHandle>(handle); }
 
 // The identity of the file open as handle; none for a console or a pipe,
@@ -89,11 +88,9 @@ bool MarkForRemoval(HANDLE handle, bool remove) {
 // The path the system reached for handle, links followed, in the "\\?\"
 // form that takes any length; empty where it cannot tell.
 std::wstring ReachedPath(HANDLE handle) {
-  constexpr DWORD kForm = FILE_NAME_NORMALIZED | VOLUME_NAME_DOS;
-  std::wstring path(::GetFinalPathNameByHandleW(handle, nullptr, 0, kForm), L'\0');
-  if (path.empty()) return path;
-  path.resize(::GetFinalPathNameByHandleW(handle, path.data(), static_cast<DWORD>(path.size()), kForm));
-  return path;
+  return FilledText([handle](wchar_t* path, DWORD size) {
+    return ::GetFinalPathNameByHandleW(handle, path, size, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+  });
 }
 
 // Removes the file at path when it is still the empty file of identity,
@@ -107,6 +104,29 @@ void RemoveIfStillEmpty(const std::wstring& path, const FileIdentity& identity) 
   if (IdentityOf(file.get()) == identity && info.nFileSizeHigh == 0 && info.nFileSizeLow == 0) {
     MarkForRemoval(file.get(), true);
   }
+}
+
+// Renames the file open as handle (with DELETE access) to path, over a
+// file there: through the handle, so that no program can open the file by
+// its name in between and make the rename fail.
+bool RenameOpenFile(HANDLE handle, const std::wstring& path) {
+  // The name follows the structure, its ending zero in the room the
+  // structure keeps for its first character.
+  std::vector<char> buffer(sizeof(FILE_RENAME_INFO) + path.size() * sizeof(wchar_t));
+  auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+  rename->ReplaceIfExists = TRUE;
+  rename->RootDirectory = nullptr;
+  rename->FileNameLength = static_cast<DWORD>(path.size() * sizeof(wchar_t));
+  std::memcpy(rename->FileName, path.c_str(), (path.size() + 1) * sizeof(wchar_t));
+  return ::SetFileInformationByHandle(handle, FileRenameInfo, rename, static_cast<DWORD>(buffer.size())) != 0;
+}
+
+// Whether another program holds the file at path open and lets no one
+// remove it, which makes a rename over it fail as access denied.
+bool HeldAgainstRemoval(const std::wstring& path) {
+  const OwnedHandle file(::CreateFileW(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                       nullptr, OPEN_EXISTING, 0, nullptr));
+  return !file.valid() && ::GetLastError() == ERROR_SHARING_VIOLATION;
 }
 
 // Six letters that no other run is likely to pick at once.
@@ -133,16 +153,18 @@ int WriteToFile(FileHandle file, const char* data, size_t size, size_t* written)
     *written = size;
     return 0;
   }
-  const DWORD most = size < (DWORD{1} << 30) ? static_cast<DWORD>(size) : DWORD{1} << 30;
   DWORD done = 0;
-  if (!::WriteFile(HandleOf(file), data, most, &done, nullptr)) return LastErrorCode();
+  if (!::WriteFile(HandleOf(file), data, OneCallSize(size), &done, nullptr)) return LastErrorCode();
   *written = done;
   return 0;
 }
 
 void RemoveLeftovers(const Leftovers& leftovers) {
-  // The temporary file is marked for removal as long as it is unfinished:
-  // the system removes it as the program ends.
+  // A report's temporary file is marked for removal as long as it is
+  // unfinished: the system removes it as the program ends. One that a
+  // library opens by its name cannot be marked while it does: it goes by
+  // its name.
+  if (leftovers.temporary_name[0] != '\0') ::DeleteFileW(WidePath(leftovers.temporary_name).c_str());
   if (leftovers.created_name[0] != '\0') RemoveIfStillEmpty(Utf16(leftovers.created_name), leftovers.identity);
 }
 
@@ -221,27 +243,34 @@ void OutputFile::OpenDescriptor(int descriptor) {
 
 void OutputFile::OpenReplacing() {
   const std::wstring wide = WidePath(path_);
-  // Opened to write, as any program would, sharing it with readers only:
-  // a file that another program holds open (a spreadsheet keeps its file
-  // so) or that is read-only is told now, before the run. Nothing is cut
-  // short: the report replaces the file only once complete. A name that
-  // was free is taken exclusively, so that the file a failed run removes
-  // again is only ever one this run created.
+  // Opened to write, as any program would, sharing it with readers only,
+  // and to remove, as putting the report in its place does: a file that
+  // another program holds open (a spreadsheet keeps its file so), even one
+  // that only reads it but lets no one remove it, or that is read-only, is
+  // told now, before the run. Nothing is cut short: the report replaces
+  // the file only once complete. A name that was free is taken
+  // exclusively, so that the file a failed run removes again is only ever
+  // one this run created.
+  constexpr DWORD kAccess = GENERIC_WRITE | DELETE;
   constexpr DWORD kShare = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
   OwnedHandle target(existed_ ? INVALID_HANDLE_VALUE
-                              : ::CreateFileW(wide.c_str(), GENERIC_WRITE, kShare, nullptr, CREATE_NEW,
+                              : ::CreateFileW(wide.c_str(), kAccess, kShare, nullptr, CREATE_NEW,
                                               FILE_ATTRIBUTE_NORMAL, nullptr));
   bool created = target.valid();
   if (!created && !existed_ && ::GetLastError() != ERROR_FILE_EXISTS) throw InOutError::FromErrno(LastErrorCode());
   if (!created) {
-    target.Reset(::CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    target.Reset(::CreateFileW(wide.c_str(), kAccess, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
   }
   if (!target.valid()) throw InOutError::FromErrno(LastErrorCode());
   identity_ = IdentityOf(target.get());
   LARGE_INTEGER size{};
   if (!identity_.known() || !::GetFileSizeEx(target.get(), &size)) {
+    // A file the system tells no identity of fails as an I/O error; one
+    // this run created goes again as it closes.
+    const int err = identity_.known() ? LastErrorCode() : EIO;
+    if (created) MarkForRemoval(target.get(), true);
     identity_ = {};
-    throw InOutError::FromErrno(LastErrorCode());
+    throw InOutError::FromErrno(err);
   }
   // The name the system reached, so that the temporary file and the
   // replacement land beside the very file opened.
@@ -302,14 +331,22 @@ int OutputFile::Finish() {
 int OutputFile::Replace() {
   const HANDLE temporary = HandleOf(finished_temporary_);
   if (!MarkForRemoval(temporary, false)) return LastErrorCode();
+  // The system's call that would hand the earlier report's permissions on
+  // (ReplaceFileW) takes names only, and Wine's leaves files of its own
+  // behind when it fails: the new report takes the folder's permissions,
+  // as any new file there does.
+  const std::wstring name = WidePath(name_);
+  if (!RenameOpenFile(temporary, name)) {
+    const DWORD error = ::GetLastError();
+    const int err = error == ERROR_ACCESS_DENIED && HeldAgainstRemoval(name) ? kFileInUse : ErrorCode(error);
+    MarkForRemoval(temporary, true);
+    return err;
+  }
+  // Flushed once renamed: the new name reaches the disk before the call
+  // returns, as the data did.
+  ::FlushFileBuffers(temporary);
   ::CloseHandle(temporary);
   finished_temporary_ = kNoFile;
-  // Written through: the new name reaches the disk before the call
-  // returns, as the data did.
-  if (!::MoveFileExW(WidePath(temporary_name_).c_str(), WidePath(name_).c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    return LastErrorCode();
-  }
   temporary_name_.clear();
   created_ = false;
   return 0;
@@ -317,8 +354,9 @@ int OutputFile::Replace() {
 
 void OutputFile::RemoveUnfinished() {
   if (!replaces_) return;
-  // Closed, a temporary file still marked for removal goes; one no longer
-  // marked is removed by its name.
+  // Closed, a temporary file marked for removal goes; one not marked (the
+  // mark failed, or was taken off to put the file in place) is removed by
+  // its name.
   if (finished_temporary_ != kNoFile) {
     ::CloseHandle(HandleOf(finished_temporary_));
     finished_temporary_ = kNoFile;
@@ -326,9 +364,8 @@ void OutputFile::RemoveUnfinished() {
     ::CloseHandle(HandleOf(file_));
     file_ = kNoFile;
     owned_ = false;
-  } else if (!temporary_name_.empty()) {
-    ::DeleteFileW(WidePath(temporary_name_).c_str());
   }
+  if (!temporary_name_.empty()) ::DeleteFileW(WidePath(temporary_name_).c_str());
   if (created_) RemoveIfStillEmpty(WidePath(name_), identity_);
   temporary_name_.clear();
   created_ = false;

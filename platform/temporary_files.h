@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/output_file.h"
+
 namespace zestawnica {
 
 // The folder of temporary files: on POSIX the one TMPDIR names, where it
@@ -38,12 +40,20 @@ class TemporaryFile {
   int Create();
   // The name under which the library opens the file.
   const std::string& name() const { return name_; }
+  // What the file leaves should the program end while the library writes
+  // it: its name in the folder of temporary files (Windows); nothing for a
+  // file in memory, which goes with the program.
+  const Leftovers& leftovers() const { return leftovers_; }
+  // Tells that the library has written and closed the file: from then on
+  // the system removes it however the program ends.
+  void MarkWritten();
   // Reads at most size bytes at offset into bytes; *got is 0 at the end.
   int ReadAt(uint64_t offset, char* bytes, size_t size, size_t* got) const;
 
  private:
   intptr_t handle_;  // a descriptor or a HANDLE
   std::string name_;
+  Leftovers leftovers_;
 };
 
 }  // namespace zestawnica

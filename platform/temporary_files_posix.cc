@@ -40,6 +40,9 @@ int TemporaryFile::Create() {
   return 0;
 }
 
+// The file in memory goes with the program already.
+void TemporaryFile::MarkWritten() {}
+
 int TemporaryFile::ReadAt(uint64_t offset, char* bytes, size_t size, size_t* got) const {
   for (;;) {
     const ssize_t read = ::pread(static_cast<int>(handle_), bytes, size, static_cast<off_t>(offset));

@@ -1,14 +1,13 @@
 #include "platform/temporary_files.h"
 
 #include <cerrno>
+#include <cstring>
 
 #include "platform/windows_support.h"
 
 namespace zestawnica {
 
 namespace {
-
-HANDLE HandleOf(intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
 
 // Makes a new file of a name no other file has in folder, for access,
 // its name set in *path. Returns the handle, or INVALID_HANDLE_VALUE with
@@ -30,9 +29,9 @@ HANDLE CreateNewFile(const std::string& folder, DWORD access, DWORD flags, std::
 // The path of a file or folder by its short (8.3) names, where the system
 // keeps them and they are plain ASCII; else the path as given.
 std::wstring AsciiPath(const std::wstring& path) {
-  std::wstring short_path(::GetShortPathNameW(path.c_str(), nullptr, 0), L'\0');
+  const std::wstring short_path =
+      FilledText([&path](wchar_t* buffer, DWORD size) { return ::GetShortPathNameW(path.c_str(), buffer, size); });
   if (short_path.empty()) return path;
-  short_path.resize(::GetShortPathNameW(path.c_str(), short_path.data(), static_cast<DWORD>(short_path.size())));
   for (const wchar_t c : short_path) {
     if (c >= 0x80) return path;
   }
@@ -82,20 +81,33 @@ TemporaryFile::~TemporaryFile() {
 }
 
 int TemporaryFile::Create() {
-  // Not deleted on closing: the library could not open it again.
+  // Not deleted on closing: the library could not open it again. Until it
+  // is done, an interruption removes the file by its name.
   const HANDLE file = CreateNewFile(TemporaryFolder(), GENERIC_READ, 0, &name_);
   if (file == INVALID_HANDLE_VALUE) return LastErrorCode();
   handle_ = reinterpret_cast<intptr_t>(file);
+  if (name_.size() <= kLongestLeftoverName) std::memcpy(leftovers_.temporary_name, name_.c_str(), name_.size() + 1);
   return 0;
+}
+
+void TemporaryFile::MarkWritten() {
+  // Opened again to go as it closes, which the library's open would not
+  // have shared while it wrote. Where that fails, the file goes by its
+  // name with this object.
+  const HANDLE removable = ::ReOpenFile(HandleOf(handle_), GENERIC_READ | DELETE,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        FILE_FLAG_DELETE_ON_CLOSE);
+  if (removable == INVALID_HANDLE_VALUE) return;
+  ::CloseHandle(HandleOf(handle_));
+  handle_ = reinterpret_cast<intptr_t>(removable);
 }
 
 int TemporaryFile::ReadAt(uint64_t offset, char* bytes, size_t size, size_t* got) const {
   OVERLAPPED at{};
   at.Offset = static_cast<DWORD>(offset);
   at.OffsetHigh = static_cast<DWORD>(offset >> 32);
-  const DWORD most = size < (DWORD{1} << 30) ? static_cast<DWORD>(size) : DWORD{1} << 30;
   DWORD read = 0;
-  if (!::ReadFile(HandleOf(handle_), bytes, most, &read, &at)) {
+  if (!::ReadFile(HandleOf(handle_), bytes, OneCallSize(size), &read, &at)) {
     if (::GetLastError() != ERROR_HANDLE_EOF) return LastErrorCode();
     read = 0;
   }

@@ -73,7 +73,13 @@ int ErrorCode(DWORD error) {
       return EMFILE;
     case ERROR_ACCESS_DENIED:
     case ERROR_PRIVILEGE_NOT_HELD:
+    case ERROR_NETWORK_ACCESS_DENIED:
       return EACCES;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+      return EEXIST;
+    case ERROR_CANT_RESOLVE_FILENAME:
+      return ELOOP;
     case ERROR_WRITE_PROTECT:
       return EROFS;
     case ERROR_SHARING_VIOLATION:
@@ -102,6 +108,8 @@ int ErrorCode(DWORD error) {
     case ERROR_READ_FAULT:
     case ERROR_WRITE_FAULT:
     case ERROR_IO_DEVICE:
+    case ERROR_NETNAME_DELETED:
+    case ERROR_UNEXP_NET_ERR:
       return EIO;
     case ERROR_BUSY:
       return EBUSY;

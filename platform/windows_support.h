@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -51,6 +52,26 @@ class OwnedHandle {
  private:
   HANDLE handle_ = INVALID_HANDLE_VALUE;
 };
+
+// The HANDLE that a FileHandle or another intptr_t holds.
+inline HANDLE HandleOf(intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
+
+// The most bytes that one ReadFile or WriteFile is asked for: size, or
+// 1 GiB where it is larger, which every system takes.
+inline DWORD OneCallSize(size_t size) { return size < (DWORD{1} << 30) ? static_cast<DWORD>(size) : DWORD{1} << 30; }
+
+// The text that call, of the form of the system's calls that fill a
+// buffer (DWORD call(wchar_t* buffer, DWORD size)), gives: asked first for
+// the size it needs, the ending zero counted. Empty where it fails.
+template <typename Call>
+std::wstring FilledText(Call call) {
+  std::wstring text(call(nullptr, 0), L'\0');
+  if (text.empty()) return text;
+  const DWORD length = call(text.data(), static_cast<DWORD>(text.size()));
+  // A text grown between the two calls is not there whole.
+  text.resize(length < text.size() ? length : 0);
+  return text;
+}
 
 }  // namespace zestawnica
 

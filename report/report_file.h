@@ -3,7 +3,8 @@
 // once complete, so a failed run never destroys or half-writes an earlier
 // report; a report that is a character device, a FIFO or a socket is
 // written in place, and on a terminal its text is shown safely, in the
-// report's encoding (text/terminal_safe.h). The report goes only where the system lets a plain
+// report's encoding (text/terminal_safe.h); a Windows console shows its
+// characters, whatever the encoding. The report goes only where the system lets a plain
 // open of its name go: its protections of shared folders and its
 // permissions apply as to any program.
 #ifndef ZESTAWNICA_REPORT_REPORT_FILE_H_
@@ -50,8 +51,9 @@ class ReportFile {
   //   folder is refused, as the system refuses such a FIFO;
   // - a block device or a folder: refused.
   // On Windows a console, NUL, a serial port or a pipe ("CON", "\\.\pipe\...")
-  // is written in place, a disk or a volume ("\\.\C:") refused, and a file
-  // that another program holds open refused before the run.
+  // is written in place, a disk or a volume ("\\.\C:") refused, a file
+  // that another program holds open refused before the run, and a report
+  // takes the folder's permissions, as any new file there does.
   // A report whose name was free, or a link to a missing file, creates the
   // file it names (at the link's target); a report that fails removes it
   // again while it is still empty.

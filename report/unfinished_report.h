@@ -18,7 +18,8 @@ namespace zestawnica {
 void RemoveUnfinishedReportOnSignals();
 
 // The most reports the handlers know of at once: a run writes three at
-// most (the report, the list of records to fix, a workbook saved beside).
+// most (the report, the list of records to fix, a workbook saved beside),
+// and the workbook's library a temporary file.
 inline constexpr int kMostUnfinishedReports = 8;
 
 // Tells the handlers of one more report being written, by what it leaves

@@ -12,6 +12,7 @@
 #include "report/code_columns.h"
 #include "report/sheet_names.h"
 #include "report/temporary_room.h"
+#include "report/unfinished_report.h"
 #include "report/xlsx_library.h"
 #include "text/cp1250.h"
 #include "text/error.h"
@@ -51,6 +52,27 @@ void CopyTo(const TemporaryFile& file, ReportFile& report) {
     at += got;
   }
 }
+
+// The library's file, made and told to the interruptions' handlers while
+// this lives, so that an interruption while the library writes removes it.
+class PublishedTemporaryFile {
+ public:
+  // Throws InOutError when the file cannot be made.
+  explicit PublishedTemporaryFile(TemporaryFile& file) {
+    const EndingSignalsHeld held;
+    if (const int err = file.Create(); err != 0) throw InOutError::FromErrno(err);
+    entry_ = PublishUnfinishedReport(file.leftovers());
+  }
+  PublishedTemporaryFile(const PublishedTemporaryFile&) = delete;
+  PublishedTemporaryFile& operator=(const PublishedTemporaryFile&) = delete;
+  ~PublishedTemporaryFile() {
+    const EndingSignalsHeld held;
+    WithdrawUnfinishedReport(entry_);
+  }
+
+ private:
+  int entry_ = -1;
+};
 
 // Fails the workbook, where the library did not do what it was asked:
 // what it did not ("zapisała komórki B3..."), with the library's reason
@@ -514,7 +536,7 @@ void WriteWorkbook(const WorkbookContent& content, const std::vector<DiagnosticR
   std::string temporary_folder = TemporaryFolder();
   EnsureTemporaryRoom(temporary_folder, TemporaryBytesBound(content, rows));
   TemporaryFile file;
-  if (const int err = file.Create(); err != 0) throw InOutError::FromErrno(err);
+  const PublishedTemporaryFile published(file);
   {
     // The library writes numbers as the C library formats them, which a
     // desktop's locale may give decimal commas the workbook's format has
@@ -539,6 +561,7 @@ void WriteWorkbook(const WorkbookContent& content, const std::vector<DiagnosticR
     }
     Check(xlsx.workbook_close(workbook), "zapisała skoroszytu");
   }
+  file.MarkWritten();
   CopyTo(file, report);
 }
 

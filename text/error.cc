@@ -93,6 +93,8 @@ std::string SystemErrorReason(int err) {
       return "za długa nazwa pliku";
     case ELOOP:
       return "za dużo dowiązań symbolicznych po drodze";
+    case EEXIST:
+      return "plik już istnieje";
     case EMFILE:
     case ENFILE:
       return "za dużo otwartych plików";

@@ -39,6 +39,7 @@ TEST(InOutErrorTest, ReasonsArePolish) {
       {EACCES, "brak uprawnień"},
       {ENOSPC, "brak miejsca na dysku"},
       {EFBIG, "plik byłby za duży"},
+      {EEXIST, "plik już istnieje"},
       {ENETDOWN, "błąd systemu nr " + std::to_string(ENETDOWN)},
       {kFileInUse, "plik jest otwarty w innym programie; zamknij go i spróbuj ponownie"},
       {kWindowsError + 1231, "błąd systemu Windows nr 1231"},
