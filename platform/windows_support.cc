@@ -27,16 +27,17 @@ std::string Utf8(std::wstring_view utf16) {
 
 std::wstring WidePath(const std::string& path) {
   std::wstring wide = Utf16(path);
+  if (wide.starts_with(L"\\\\?\\")) return wide;
+  // A relative name counts from the working folder: the length that
+  // counts is the full path's. The prefix turns off the system's own
+  // reading of the path ("/", ".", ".."), so the full path is also what
+  // takes it.
+  const std::wstring full = FilledText(
+      [&wide](wchar_t* buffer, DWORD size) { return ::GetFullPathNameW(wide.c_str(), size, buffer, nullptr); });
   // A folder's own path must leave room for the 12 characters of a name
   // in it: the shorter limit counts.
   constexpr size_t kShortEnough = MAX_PATH - 12;
-  if (wide.size() < kShortEnough || wide.starts_with(L"\\\\?\\")) return wide;
-  // The prefix turns off the system's own reading of the path ("/", ".",
-  // ".."): the full path is made first.
-  const DWORD size = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
-  if (size == 0) return wide;
-  std::wstring full(size, L'\0');
-  full.resize(::GetFullPathNameW(wide.c_str(), size, full.data(), nullptr));
+  if (full.size() < kShortEnough || full.starts_with(L"\\\\.\\")) return wide;
   if (full.starts_with(L"\\\\")) return L"\\\\?\\UNC\\" + full.substr(2);  // \\server\share
   return L"\\\\?\\" + full;
 }

@@ -17,8 +17,9 @@ std::wstring Utf16(std::string_view utf8);
 // utf16 in UTF-8; a lone surrogate becomes U+FFFD.
 std::string Utf8(std::wstring_view utf16);
 
-// The UTF-8 path in the form the wide calls take: as it is while short;
-// a longer one made absolute, with the "\\?\" prefix that lifts the limit.
+// The UTF-8 path in the form the wide calls take: as it is while its full
+// path (from the working folder) is short; a longer one made absolute,
+// with the "\\?\" prefix that lifts the limit.
 std::wstring WidePath(const std::string& path);
 
 // Writes utf8, whole characters, to console as its characters
