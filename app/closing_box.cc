@@ -1,5 +1,6 @@
 #include "app/closing_box.h"
 
+#include "platform/path_separator.h"
 #include "text/error.h"
 
 namespace zestawnica {
@@ -37,7 +38,7 @@ std::string SaveWorkbookBeside(ClosingBoxDesk& desk, const WorkbookContent& work
     } catch (const InOutError& error) {
       desk.ShowErrorInBox("Nie udało się zapisać arkusza " + chosen + ": " + error.reason());
     }
-    proposed = desk.DocumentsFolder() + "/" + name;
+    proposed = PathIn(desk.DocumentsFolder(), name);
   }
 }
 

@@ -11,6 +11,7 @@
 #include "load/loaded_text.h"
 #include "parcels/parcels.h"
 #include "tally/tally_result.h"
+#include "platform/path_separator.h"
 #include "test_support.h"
 
 namespace zestawnica {
@@ -96,7 +97,7 @@ TEST_F(ClosingBoxTest, FailedSaveToldThenAskedFromTheDocumentsThenCancelled) {
   ASSERT_EQ(desk.errors.size(), 1u);
   EXPECT_EQ(desk.errors[0].rfind("Nie udało się zapisać arkusza " + blocked + ": ", 0), 0u) << desk.errors[0];
   EXPECT_EQ(desk.proposals,
-            (std::vector<std::string>{dir.File("wkz_zestawnica.xlsx"), "/dokumenty/wkz_zestawnica.xlsx"}));
+            (std::vector<std::string>{dir.File("wkz_zestawnica.xlsx"), std::string("/dokumenty") + kPathSeparator + "wkz_zestawnica.xlsx"}));
   // Cancelled, the box comes back as it was; the report then opens.
   EXPECT_EQ(desk.boxes[1], desk.boxes[0]);
   EXPECT_EQ(desk.buttons[1][1], "Zapisz &arkusz…");

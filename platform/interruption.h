@@ -1,7 +1,8 @@
 // Interruptions that end the program by default while it writes its
 // reports: on POSIX the signals SIGINT, SIGTERM, SIGHUP and SIGPIPE; on
-// Windows Ctrl+C, Ctrl+Break, closing the console window, logging off and
-// shutting down, which Windows tells on a thread of their own.
+// Windows Ctrl+C, Ctrl+Break, closing the console window and shutting
+// down, which Windows tells on a thread of their own (a user logging off
+// is no interruption: the system ends that user's programs itself).
 #ifndef ZESTAWNICA_PLATFORM_INTERRUPTION_H_
 #define ZESTAWNICA_PLATFORM_INTERRUPTION_H_
 

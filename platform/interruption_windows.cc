@@ -15,11 +15,15 @@ SRWLOCK hold = SRWLOCK_INIT;
 // The holds this thread is inside.
 thread_local int holds = 0;
 
-// Every event of a console ends a program that handles none: Ctrl+C,
-// Ctrl+Break, its window closed, the user logging off, the system shutting
-// down (the last two reach a program that loads no window library, as the
-// command-line tool loads none).
-BOOL WINAPI OnConsoleEvent(DWORD) {
+// Ctrl+C, Ctrl+Break, the console's window closed and the system shutting
+// down end a program that handles none of them: what it leaves unfinished
+// goes first. A user logging off is told to every console program that
+// loads no window library (as the command-line tool loads none), also to
+// one that a service started for another user: that one goes on, as if
+// nothing was told, and the system itself ends the programs of the user
+// who leaves.
+BOOL WINAPI OnConsoleEvent(DWORD event) {
+  if (event == CTRL_LOGOFF_EVENT) return TRUE;
   ::AcquireSRWLockExclusive(&hold);
   interruption_handler();
   // Not handled: the system's own handler ends the program, as it would

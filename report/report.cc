@@ -82,9 +82,7 @@ void WriteBlock(const AttributeEntry& entry, const DistrictIndex& districts, con
 }  // namespace
 
 std::string ReportPathIn(const std::string& directory) {
-  if (directory.empty()) return std::string(kReportName);
-  if (directory.back() == '/' || directory.back() == kPathSeparator) return directory + std::string(kReportName);
-  return directory + kPathSeparator + std::string(kReportName);
+  return PathIn(directory, kReportName);
 }
 
 std::string TextCell(std::string_view text) {

@@ -158,7 +158,14 @@ int OtherField(int field) { return field == kParcelsField ? kPointsField : kParc
 }  // namespace
 
 bool IsInstalledProgram(const std::wstring& program_path) {
-  const std::wstring program = FullName(program_path);
+  // The loader may name the program with the prefix of long paths or in
+  // the short form of old names: the folders are compared in their long
+  // form.
+  std::wstring program = FullName(program_path);
+  if (program.starts_with(L"\\\\?\\")) program.erase(0, 4);
+  const std::wstring long_form = FilledText(
+      [&program](wchar_t* buffer, DWORD size) { return GetLongPathNameW(program.c_str(), buffer, size); });
+  if (!long_form.empty()) program = long_form;
   for (const KNOWNFOLDERID& id : {FOLDERID_ProgramFiles, FOLDERID_ProgramFilesX86, FOLDERID_ProgramFilesX64}) {
     const std::wstring folder = KnownFolder(id);
     if (folder.empty() || program.size() <= folder.size() || program[folder.size()] != L'\\') continue;
@@ -240,6 +247,9 @@ LRESULT MainWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_DPICHANGED:
       OnDpiChanged(HIWORD(wparam), *reinterpret_cast<const RECT*>(lparam));
       return 0;
+    case WM_SETTINGCHANGE:
+      OnSettingChange(static_cast<UINT>(wparam));
+      return 0;
     case WM_GETMINMAXINFO:
       OnGetMinMaxInfo(*reinterpret_cast<MINMAXINFO*>(lparam));
       return 0;
@@ -305,6 +315,14 @@ void MainWindow::CreateControls() {
   SendMessageW(Control(kPointsLabel), WM_SETFONT, reinterpret_cast<WPARAM>(bold_font_), FALSE);
 }
 
+void MainWindow::OnSettingChange(UINT setting) {
+  // The system's message font, the one the window writes with, changed.
+  if (setting != SPI_SETNONCLIENTMETRICS) return;
+  CreateFonts();
+  Layout();
+  InvalidateRect(window_, nullptr, TRUE);
+}
+
 void MainWindow::CreateFonts() {
   NONCLIENTMETRICSW metrics = {};
   metrics.cbSize = sizeof metrics;
@@ -313,11 +331,18 @@ void MainWindow::CreateFonts() {
   } else {
     SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
   }
-  DeleteObject(font_);
-  DeleteObject(bold_font_);
+  // The controls take the new fonts before the old ones go.
+  const HFONT old_font = font_;
+  const HFONT old_bold_font = bold_font_;
   font_ = CreateFontIndirectW(&metrics.lfMessageFont);
   metrics.lfMessageFont.lfWeight = FW_BOLD;
   bold_font_ = CreateFontIndirectW(&metrics.lfMessageFont);
+  for (int id = kParcelsLabel; id <= kAttributeList; ++id) {
+    const bool bold = id == kParcelsLabel || id == kPointsLabel;
+    if (Control(id) != nullptr) SendMessageW(Control(id), WM_SETFONT, reinterpret_cast<WPARAM>(bold ? bold_font_ : font_), FALSE);
+  }
+  DeleteObject(old_font);
+  DeleteObject(old_bold_font);
 }
 
 int MainWindow::Scaled(int pixels) const { return MulDiv(pixels, static_cast<int>(dpi_), kDesignedDpi); }
@@ -396,10 +421,6 @@ void MainWindow::OnGetMinMaxInfo(MINMAXINFO& limits) {
 void MainWindow::OnDpiChanged(UINT dpi, const RECT& suggested) {
   dpi_ = dpi;
   CreateFonts();
-  for (int id = kParcelsLabel; id <= kAttributeList; ++id) {
-    const bool bold = id == kParcelsLabel || id == kPointsLabel;
-    SendMessageW(Control(id), WM_SETFONT, reinterpret_cast<WPARAM>(bold ? bold_font_ : font_), FALSE);
-  }
   SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
   Layout();
@@ -409,8 +430,11 @@ void MainWindow::OnDpiChanged(UINT dpi, const RECT& suggested) {
 void MainWindow::PlaceAtDesignedPlace() {
   RECT outer;
   GetWindowRect(window_, &outer);
-  const ScreenRect frame{kDesignedPlace.x, kDesignedPlace.y, outer.right - outer.left, outer.bottom - outer.top};
-  const HMONITOR monitor = MonitorFromPoint(POINT{kDesignedPlace.x, kDesignedPlace.y}, MONITOR_DEFAULTTOPRIMARY);
+  // The designed place is in pixels of a 96 dpi screen; the window's are
+  // its monitor's own.
+  const ScreenRect frame{Scaled(kDesignedPlace.x), Scaled(kDesignedPlace.y), outer.right - outer.left,
+                         outer.bottom - outer.top};
+  const HMONITOR monitor = MonitorFromPoint(POINT{frame.left, frame.top}, MONITOR_DEFAULTTOPRIMARY);
   const ScreenPoint place = PlaceOnScreen(frame, WorkAreaOf(monitor));
   SetWindowPos(window_, nullptr, place.x, place.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }

@@ -87,6 +87,7 @@ class MainWindow : public FrontEnd, private ClosingBoxDesk {
   LRESULT OnNotify(const NMHDR& header);
   void OnDropFiles(HDROP drop);
   void OnDpiChanged(UINT dpi, const RECT& suggested);
+  void OnSettingChange(UINT setting);
   void OnGetMinMaxInfo(MINMAXINFO& limits);
   void OnPaint();
   // The focus leaves with the window and comes back to where it was, at

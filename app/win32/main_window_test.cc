@@ -506,6 +506,13 @@ TEST(IsInstalledProgramTest, InstalledOnlyUnderTheSystemsProgramFolders) {
       {L"C:\\Users\\geodeta\\Pobrane\\zestawnica\\zestawnica.exe", false},
   };
   for (const auto& c : cases) EXPECT_EQ(IsInstalledProgram(c.program), c.installed) << Utf8(c.program);
+  // As the loader may give the name of a program that is there.
+  const std::wstring existing = L"C:\\Program Files\\Internet Explorer\\iexplore.exe";
+  EXPECT_TRUE(IsInstalledProgram(L"\\\\?\\" + existing));
+  const std::wstring short_form = FilledText(
+      [&existing](wchar_t* buffer, DWORD size) { return GetShortPathNameW(existing.c_str(), buffer, size); });
+  if (short_form.empty() || short_form == existing) GTEST_SKIP() << "no short name of " << Utf8(existing);
+  EXPECT_TRUE(IsInstalledProgram(short_form)) << Utf8(short_form);
 }
 
 TEST(ApplicationTitleTest, NameCutAtTheFirstDotTheRestInLowerCase) {

@@ -25,7 +25,13 @@ std::wstring FilterOf(const FileQuestion& question) {
 
 // Asks by open or save (GetOpenFileNameW, GetSaveFileNameW) with flags.
 std::wstring AskName(HWND owner, const FileQuestion& question, DWORD flags, BOOL(WINAPI* ask)(LPOPENFILENAMEW)) {
+  // The name with its folder: given the folder alone, the dialog starts
+  // where it was used last, once the folder is the one it was first given.
   std::wstring name = question.proposed;
+  if (!question.folder.empty() && name.find_first_of(L"\\/") == std::wstring::npos) {
+    const bool ends_folder = question.folder.back() == L'\\' || question.folder.back() == L'/';
+    name = question.folder + (ends_folder ? L"" : L"\\") + name;
+  }
   name.resize(kLongestName);
   const std::wstring filter = FilterOf(question);
   OPENFILENAMEW dialog = {};
@@ -88,9 +94,14 @@ std::wstring SystemDesk::AskSaveName(HWND owner, const FileQuestion& question) {
 }
 
 bool SystemDesk::OpenFile(const std::wstring& file) {
-  const auto started = reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, L"open", file.c_str(), nullptr, nullptr,
-                                                               SW_SHOWNORMAL));
-  return started > 32;
+  // The file type's own default action; and the call returns only once the
+  // viewer is started, as the program ends right after.
+  SHELLEXECUTEINFOW open = {};
+  open.cbSize = sizeof open;
+  open.fMask = SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;
+  open.lpFile = file.c_str();
+  open.nShow = SW_SHOWNORMAL;
+  return ShellExecuteExW(&open) != FALSE;
 }
 
 std::wstring SystemDesk::DocumentsFolder() {
