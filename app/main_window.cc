@@ -24,14 +24,12 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <new>
 #include <optional>
 #include <vector>
 
 #include "app/application.h"
 #include "app/check_list_box.h"
 #include "app/commands.h"
-#include "app/error_box.h"
 #include "app/file_fields.h"
 #include "app/file_name_edit.h"
 #include "app/report_place.h"
@@ -301,26 +299,14 @@ void MainWindow::RunCommand(void (MainWindow::*command)()) {
     qApp->removeEventFilter(this);
     working_ = false;
   });
-  // The one place where a command's error reaches the user; the window
-  // then goes on waiting.
-  try {
-    (this->*command)();
-  } catch (const InOutError& error) {
-    Application::ShowErrorBox(this, QString::fromUtf8(error.what()), QString::fromStdString(error.reason()));
-  } catch (const Error& error) {
-    Application::ShowErrorBox(this, QString::fromUtf8(error.what()), QString::fromStdString(error.place()));
-  } catch (const std::bad_alloc&) {
-    Application::ShowErrorBox(this, kOutOfMemoryText);
-  } catch (const std::exception& error) {
-    Application::ShowErrorBox(this, QString::fromUtf8(error.what()));
-  }
+  commands_.Run([this, command] { (this->*command)(); });
   readButton_->setEnabled(true);
   ShowReadingState();
 }
 
 void MainWindow::ShowReadingState() {
-  attributeList_->setEnabled(reading_valid_ && attributeList_->RowCount() > 0);
-  statisticsButton_->setEnabled(reading_valid_ && data_.catalogue.AnyTicked());
+  attributeList_->setEnabled(commands_.reading_valid() && attributeList_->RowCount() > 0);
+  statisticsButton_->setEnabled(commands_.CanCount());
 }
 
 void MainWindow::onReadClicked() { RunCommand(&MainWindow::Read); }
@@ -334,59 +320,34 @@ void MainWindow::onAttributeTicksChanged() {
   ShowReadingState();
 }
 
-void MainWindow::Read() {
-  // Until a reading succeeds nothing may reach the rows' dictionaries:
-  // a file that could not be loaded released them. After a reading every
-  // row is unticked.
-  reading_valid_ = false;
-  const std::string parcels = LoadName(parcelsField_);
-  const std::string points = LoadName(pointsField_);
-  if (!ReadFiles(data_, *this, parcels, points)) return;
-  reading_valid_ = true;
-  if (settings_ != nullptr) {
-    settings_->setValue(kLastParcelsKey, QFileInfo(QString::fromStdString(parcels)).absoluteFilePath());
-    settings_->setValue(kLastPointsKey, QFileInfo(QString::fromStdString(points)).absoluteFilePath());
-  }
+void MainWindow::Read() { commands_.Read(LoadName(parcelsField_), LoadName(pointsField_)); }
+
+void MainWindow::KeepFilesRead(const std::string& parcels, const std::string& points) {
+  if (settings_ == nullptr) return;
+  settings_->setValue(kLastParcelsKey, QFileInfo(QString::fromStdString(parcels)).absoluteFilePath());
+  settings_->setValue(kLastPointsKey, QFileInfo(QString::fromStdString(points)).absoluteFilePath());
 }
 
 void MainWindow::CountAndEnd() {
   const std::string parcels_dir = QFileInfo(QString::fromStdString(data_.parcels_name)).absolutePath().toStdString();
   const std::optional<std::string> program_dir =
       settings_ == nullptr ? std::optional<std::string>(data_.program_dir) : std::nullopt;
-  // A report that cannot be written where it goes may be kept elsewhere.
-  try {
-    CountInto(WindowReportTarget(program_dir, parcels_dir));
-  } catch (const ReportPlaceError& error) {
-    if (!CountElsewhere(QString::fromUtf8(error.what()), QString::fromStdString(error.reason()))) return;
-  } catch (const InOutError& error) {
-    if (!CountElsewhere(QString::fromUtf8(error.what()), QString::fromStdString(error.reason()))) return;
-  }
-  // The report is announced: the run's data goes, and with the window the
-  // program ends.
-  FreeMemory(data_);
-  reading_valid_ = false;
-  close();
+  commands_.CountAndEnd(program_dir, parcels_dir);
 }
 
-void MainWindow::CountInto(const ReportTarget& target) {
-  try {
-    RunStatistics(data_, *this, target);
-  } catch (...) {
-    progressBar_->hide();  // a full bar would read as success
-    throw;
-  }
+void MainWindow::ShowErrorBox(const std::string& message, const std::string& reason) {
+  Application::ShowErrorBox(this, QString::fromStdString(message), QString::fromStdString(reason));
 }
 
-bool MainWindow::CountElsewhere(const QString& message, const QString& reason) {
-  Application::ShowErrorBox(this, message, reason);
+std::string MainWindow::AskReportName() {
   const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  const QString chosen = AskSaveName(this, "Zapisz raport jako…",
-                                     documents + "/" + QString::fromUtf8(kReportName.data(), kReportName.size()),
-                                     "Raport (*.txt)", "txt");
-  if (chosen.isEmpty()) return false;
-  CountInto(ReportTarget{chosen.toStdString(), -1, chosen.toStdString()});
-  return true;
+  return AskSaveName(this, "Zapisz raport jako…",
+                     documents + "/" + QString::fromUtf8(kReportName.data(), kReportName.size()), "Raport (*.txt)",
+                     "txt")
+      .toStdString();
 }
+
+void MainWindow::EndProgram() { close(); }
 
 void MainWindow::ShowProgress() {
   progressBar_->show();

@@ -11,6 +11,7 @@
 #include "app/closing_box.h"
 #include "app/commands.h"
 #include "app/front_end.h"
+#include "app/window_commands.h"
 #include "app/window_place.h"
 #include "app/working_data.h"
 
@@ -28,7 +29,7 @@ class FileNameEdit;
 // PlaceOnScreen of app/window_place.h for Qt's rectangles.
 QPoint PlaceOnScreen(const QRect& frame, const QRect& available);
 
-class MainWindow : public QWidget, public FrontEnd, private ClosingBoxDesk {
+class MainWindow : public QWidget, public FrontEnd, private ClosingBoxDesk, private CommandDesk {
   Q_OBJECT
 
  public:
@@ -100,20 +101,13 @@ class MainWindow : public QWidget, public FrontEnd, private ClosingBoxDesk {
   // events through), shows an error that leaves it in the error box, then
   // enables what the state it left allows.
   void RunCommand(void (MainWindow::*command)());
+  // "Czytaj" over the files the fields name.
   void Read();
   // Lets the window paint, and the boxes and dialogs it opens work, while
   // a command runs; its own input is dropped meanwhile (eventFilter).
   void PaintWhileWorking();
-  // "Statystyka": writes the report where the window's reports go, or,
-  // where it cannot be written there, tells why and asks where else; the
-  // program ends once a report is written.
+  // "Statystyka" into where the window's reports go.
   void CountAndEnd();
-  // The statistics run into target, the bar hidden again when it fails.
-  void CountInto(const ReportTarget& target);
-  // Tells in the error box message and the system's reason, then writes
-  // the report where a save dialog, starting in the user's documents,
-  // says. Returns false when the dialog was cancelled.
-  bool CountElsewhere(const QString& message, const QString& reason);
 
   // The list takes ticks and focus, and "Statystyka" may run, only over a
   // valid reading: after a failed "Czytaj" the earlier rows stay in view,
@@ -134,10 +128,17 @@ class MainWindow : public QWidget, public FrontEnd, private ClosingBoxDesk {
   std::string AskWorkbookName(const std::string& proposed) override;
   std::string DocumentsFolder() override;
 
+  // CommandDesk. An installed program keeps the files read in its
+  // settings; the program ends as the window closes.
+  void ShowErrorBox(const std::string& message, const std::string& reason) override;
+  std::string AskReportName() override;
+  void KeepFilesRead(const std::string& parcels, const std::string& points) override;
+  void EndProgram() override;
+
   WorkingData& data_;
   QSettings* settings_;  // an installed program's; null for a copy of its own
-  bool reading_valid_ = false;  // the last "Czytaj" read both files
-  bool working_ = false;        // a command runs
+  WindowCommands commands_{data_, *this, *this};
+  bool working_ = false;  // a command runs
 
   QLabel* parcelsLabel_;
   QLabel* pointsLabel_;

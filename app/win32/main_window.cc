@@ -5,7 +5,6 @@
 #include <shlobj.h>
 
 #include <algorithm>
-#include <new>
 #include <stdexcept>
 
 #include "app/error_box.h"
@@ -547,8 +546,8 @@ void MainWindow::OnTicksChanged() {
 }
 
 void MainWindow::ShowReadingState() {
-  EnableWindow(Control(kAttributeList), reading_valid_ && !row_enabled_.empty());
-  EnableWindow(Control(kStatisticsButton), reading_valid_ && data_.catalogue.AnyTicked());
+  EnableWindow(Control(kAttributeList), commands_.reading_valid() && !row_enabled_.empty());
+  EnableWindow(Control(kStatisticsButton), commands_.CanCount());
 }
 
 void MainWindow::OnDropFiles(HDROP drop) {
@@ -627,19 +626,7 @@ void MainWindow::RunCommand(void (MainWindow::*command)()) {
   EnableWindow(Control(kReadButton), FALSE);
   EnableWindow(Control(kStatisticsButton), FALSE);
   working_ = true;
-  // The one place where a command's error reaches the user; the window
-  // then goes on waiting.
-  try {
-    (this->*command)();
-  } catch (const InOutError& error) {
-    ShowErrorBox(error.what(), error.reason());
-  } catch (const Error& error) {
-    ShowErrorBox(error.what(), error.place());
-  } catch (const std::bad_alloc&) {
-    ShowErrorBox(kOutOfMemoryText);
-  } catch (const std::exception& error) {
-    ShowErrorBox(error.what());
-  }
+  commands_.Run([this, command] { (this->*command)(); });
   working_ = false;
   if (ended_) {
     DestroyWindow(window_);
@@ -650,51 +637,24 @@ void MainWindow::RunCommand(void (MainWindow::*command)()) {
   if (focus != nullptr && IsChild(window_, focus) && IsWindowEnabled(focus)) SetFocus(focus);
 }
 
-void MainWindow::ShowErrorBox(const std::string& message, const std::string& detail) {
-  desk_.ShowBox(window_, ApplicationTitle(setup_.program_path), Utf16(ErrorBoxText(message, detail)),
+void MainWindow::ShowErrorBox(const std::string& message, const std::string& reason) {
+  desk_.ShowBox(window_, ApplicationTitle(setup_.program_path), Utf16(ErrorBoxText(message, reason)),
                 BoxIcon::kError, {});
 }
 
 void MainWindow::Read() {
-  // Until a reading succeeds nothing may reach the rows' dictionaries.
-  reading_valid_ = false;
-  const std::string parcels = LoadNameOf(FileNameOfText(FieldText(kParcelsField)));
-  const std::string points = LoadNameOf(FileNameOfText(FieldText(kPointsField)));
-  if (!ReadFiles(data_, *this, parcels, points)) return;
-  reading_valid_ = true;
-  KeepFilesRead();
+  commands_.Read(LoadNameOf(FileNameOfText(FieldText(kParcelsField))),
+                 LoadNameOf(FileNameOfText(FieldText(kPointsField))));
 }
 
 void MainWindow::CountAndEnd() {
   const std::string parcels_dir = AbsoluteFolderOf(data_.parcels_name);
   const std::optional<std::string> program_dir =
       setup_.installed ? std::nullopt : std::optional<std::string>(data_.program_dir);
-  // A report that cannot be written where it goes may be kept elsewhere.
-  try {
-    CountInto(WindowReportTarget(program_dir, parcels_dir));
-  } catch (const ReportPlaceError& error) {
-    if (!CountElsewhere(error.what(), error.reason())) return;
-  } catch (const InOutError& error) {
-    if (!CountElsewhere(error.what(), error.reason())) return;
-  }
-  // The report is told: the run's data goes, and with the window the
-  // program ends.
-  FreeMemory(data_);
-  reading_valid_ = false;
-  ended_ = true;
+  commands_.CountAndEnd(program_dir, parcels_dir);
 }
 
-void MainWindow::CountInto(const ReportTarget& target) {
-  try {
-    RunStatistics(data_, *this, target);
-  } catch (...) {
-    ShowWindow(Control(kProgressBar), SW_HIDE);  // a full bar would read as success
-    throw;
-  }
-}
-
-bool MainWindow::CountElsewhere(const std::string& message, const std::string& reason) {
-  ShowErrorBox(message, reason);
+std::string MainWindow::AskReportName() {
   FileQuestion question;
   question.title = L"Zapisz raport jako…";
   question.kind_name = L"Raport (*.txt)";
@@ -702,11 +662,10 @@ bool MainWindow::CountElsewhere(const std::string& message, const std::string& r
   question.folder = desk_.DocumentsFolder();
   question.proposed = Utf16(std::string(kReportName));
   question.suffix = L"txt";
-  const std::wstring chosen = desk_.AskSaveName(window_, question);
-  if (chosen.empty()) return false;
-  CountInto(ReportTarget{Utf8(chosen), -1, Utf8(chosen)});
-  return true;
+  return Utf8(desk_.AskSaveName(window_, question));
 }
+
+void MainWindow::EndProgram() { ended_ = true; }
 
 void MainWindow::ShowLastFilesRead() {
   if (!setup_.installed) return;
@@ -730,9 +689,9 @@ void MainWindow::ShowLastFilesRead() {
   SetFieldText(kPointsField, TextOfChosenFile(Utf8(files[1])));
 }
 
-void MainWindow::KeepFilesRead() {
+void MainWindow::KeepFilesRead(const std::string& parcels, const std::string& points) {
   if (!setup_.installed) return;
-  const std::wstring files[2] = {FullName(Utf16(data_.parcels_name)), FullName(Utf16(data_.points_name))};
+  const std::wstring files[2] = {FullName(Utf16(parcels)), FullName(Utf16(points))};
   const wchar_t* const values[2] = {kLastParcelsValue, kLastPointsValue};
   for (int at = 0; at < 2; ++at) {
     RegSetKeyValueW(HKEY_CURRENT_USER, setup_.settings_key.c_str(), values[at], REG_SZ, files[at].c_str(),

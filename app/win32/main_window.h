@@ -16,6 +16,7 @@
 #include "app/commands.h"
 #include "app/front_end.h"
 #include "app/win32/window_desk.h"
+#include "app/window_commands.h"
 #include "app/working_data.h"
 
 namespace zestawnica::win32 {
@@ -29,7 +30,7 @@ bool IsInstalledProgram(const std::wstring& program_path);
 // The caption of the error box for the program file at program_path.
 std::wstring ApplicationTitle(const std::wstring& program_path);
 
-class MainWindow : public FrontEnd, private ClosingBoxDesk {
+class MainWindow : public FrontEnd, private ClosingBoxDesk, private CommandDesk {
  public:
   struct Setup {
     std::wstring program_path;  // the program file's full name
@@ -130,14 +131,10 @@ class MainWindow : public FrontEnd, private ClosingBoxDesk {
   // input dropped while it paints on, shows an error that leaves it in the
   // error box, then enables what the state it left allows.
   void RunCommand(void (MainWindow::*command)());
+  // "Czytaj" over the files the fields name.
   void Read();
-  // "Statystyka": the report where the window's reports go, or where the
-  // user says when it cannot be written there; the program ends once a
-  // report is written.
+  // "Statystyka" into where the window's reports go.
   void CountAndEnd();
-  void CountInto(const ReportTarget& target);
-  bool CountElsewhere(const std::string& message, const std::string& reason);
-  void ShowErrorBox(const std::string& message, const std::string& detail = std::string());
   // Lets the window paint, and the boxes it opens work, while a command
   // runs; input to the window and its controls is dropped meanwhile.
   void PaintWhileWorking();
@@ -148,7 +145,6 @@ class MainWindow : public FrontEnd, private ClosingBoxDesk {
   void TickAll(bool ticked);
   bool IsTicked(int row) const;
   void ShowLastFilesRead();
-  void KeepFilesRead();
 
   // ClosingBoxDesk.
   int AskInBox(const std::string& text, const std::vector<std::string>& extras) override;
@@ -157,7 +153,15 @@ class MainWindow : public FrontEnd, private ClosingBoxDesk {
   std::string AskWorkbookName(const std::string& proposed) override;
   std::string DocumentsFolder() override;
 
+  // CommandDesk. An installed program keeps the files read in the user's
+  // registry; the window goes once the command returns.
+  void ShowErrorBox(const std::string& message, const std::string& reason) override;
+  std::string AskReportName() override;
+  void KeepFilesRead(const std::string& parcels, const std::string& points) override;
+  void EndProgram() override;
+
   WorkingData& data_;
+  WindowCommands commands_{data_, *this, *this};
   WindowDesk& desk_;
   Setup setup_;
   HWND window_ = nullptr;
@@ -169,7 +173,6 @@ class MainWindow : public FrontEnd, private ClosingBoxDesk {
   HWND focused_ = nullptr;         // the control that had the focus
   int32_t progress_minimum_ = 0;
   int32_t progress_maximum_ = 100;
-  bool reading_valid_ = false;  // the last "Czytaj" read both files
   bool working_ = false;        // a command runs
   bool changing_rows_ = false;  // the program changes the list's rows
   bool ended_ = false;          // the report is told: the program ends
