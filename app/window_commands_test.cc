@@ -66,8 +66,6 @@ struct Window {
 
 class WindowCommandsTest : public ::testing::Test {
  protected:
-  const std::string& parcels = kParcels;
-  const std::string& points = kPoints;
   testing::TempDir dir;
   testing::TempDir parcels_dir;
   Window window;
@@ -79,9 +77,9 @@ class WindowCommandsTest : public ::testing::Test {
 
 TEST_F(WindowCommandsTest, ReadThenCountEndsTheProgram) {
   EXPECT_FALSE(commands.reading_valid());
-  commands.Run([&] { commands.Read(parcels, points); });
+  commands.Run([&] { commands.Read(kParcels, kPoints); });
   EXPECT_TRUE(commands.reading_valid());
-  EXPECT_EQ(desk.kept, std::vector<std::string>{parcels + "|" + points});
+  EXPECT_EQ(desk.kept, std::vector<std::string>{kParcels + "|" + kPoints});
   EXPECT_FALSE(commands.CanCount()) << "no row ticked";
   data.catalogue.entry(data.catalogue.FindName("ZNAK")).ticked = true;
   EXPECT_TRUE(commands.CanCount());
@@ -101,7 +99,7 @@ TEST_F(WindowCommandsTest, ReadThenCountEndsTheProgram) {
 // not remembered.
 TEST_F(WindowCommandsTest, FailedReadInvalidatesTheEarlierReading) {
   window.ReadAndTick();
-  commands.Run([&] { commands.Read(dir.File("no such.edz"), points); });
+  commands.Run([&] { commands.Read(dir.File("no such.edz"), kPoints); });
   EXPECT_FALSE(commands.reading_valid());
   EXPECT_FALSE(commands.CanCount()) << "a row is still ticked";
   EXPECT_EQ(desk.kept.size(), 1u);
@@ -109,7 +107,7 @@ TEST_F(WindowCommandsTest, FailedReadInvalidatesTheEarlierReading) {
   ASSERT_FALSE(front_end.messages.empty());
   EXPECT_EQ(front_end.messages.back().icon, FrontEnd::Icon::kError);
 
-  commands.Run([&] { commands.Read(parcels, points); });
+  commands.Run([&] { commands.Read(kParcels, kPoints); });
   EXPECT_TRUE(commands.reading_valid()) << "a later good reading counts again";
 }
 
@@ -126,20 +124,19 @@ TEST_F(WindowCommandsTest, ReportThatCannotGoWhereItGoesIsKeptElsewhere) {
   for (const Case& c : {Case{"no folder", false, true}, Case{"no folder", false, false},
                         Case{"name taken", true, true}, Case{"name taken", true, false}}) {
     SCOPED_TRACE(std::string(c.name) + (c.answered ? ", answered" : ", cancelled"));
-    Window window;
-    RecordingDesk& desk = window.desk;
-    WindowCommands& commands = window.commands;
+    Window fresh;  // each case over a reading of its own
+    RecordingDesk& desk = fresh.desk;
+    WindowCommands& commands = fresh.commands;
     testing::TempDir program;
     testing::TempDir elsewhere;
-    window.ReadAndTick();
+    fresh.ReadAndTick();
     desk.answer = c.answered ? elsewhere.File("raport.txt") : "";
     std::string program_dir = program.File("missing");
     if (c.report_name_taken) {
       program_dir = testing::Utf8Of(program.path());
       std::filesystem::create_directory(ReportPathIn(program_dir));
     }
-    // With no program folder the report would go beside the parcels: make
-    // that impossible too for the "no folder" case.
+    // "no folder": neither the program's folder nor the parcels' exists.
     commands.Run([&] {
       commands.CountAndEnd(program_dir, c.report_name_taken ? testing::Utf8Of(parcels_dir.path())
                                                             : parcels_dir.File("missing"));
@@ -155,7 +152,7 @@ TEST_F(WindowCommandsTest, ReportThatCannotGoWhereItGoesIsKeptElsewhere) {
     } else {
       EXPECT_EQ(desk.events, (std::vector<std::string>{"box", "ask"}));
       EXPECT_TRUE(commands.CanCount()) << "as after a failed command: counting may be tried again";
-      EXPECT_FALSE(window.front_end.progress_shown);
+      EXPECT_FALSE(fresh.front_end.progress_shown);
     }
   }
 }
