@@ -594,7 +594,9 @@ class MainWindowTest : public QObject {
             told->button(QMessageBox::Ok)->click();
           });
         }
-        dialog->selectFile(chosen_path);
+        // Typed into the name field, as a person does: selectFile leaves a
+        // field that has the focus as it is.
+        dialog->findChild<QLineEdit*>("fileNameEdit")->setText(chosen_path);
         static_cast<QDialog*>(dialog)->accept();  // as the dialog's Save button does
       });
       for (QAbstractButton* button : closing->buttons()) {
