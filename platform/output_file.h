@@ -62,7 +62,9 @@ struct Leftovers {
 };
 
 // Removes what leftovers name. Safe in a signal handler, and on the thread
-// that Windows runs a console's interruption on.
+// that Windows runs a console's interruption on; there it waits, a few
+// seconds at the most, for a library to close the file it opened by its
+// name, which no one may remove until then.
 void RemoveLeftovers(const Leftovers& leftovers);
 
 // The system's side of one report file.

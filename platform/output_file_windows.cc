@@ -159,12 +159,29 @@ int WriteToFile(FileHandle file, const char* data, size_t size, size_t* written)
   return 0;
 }
 
+namespace {
+
+// Removes a file that a library opens by its name. While the library has
+// it open it shares no removal: one packing a workbook closes it within
+// moments, which are waited for, ten seconds at the most (the program is
+// ending meanwhile, and a hold keeps it from putting anything in place).
+void RemoveLibraryFile(const std::wstring& name) {
+  constexpr int kTries = 1000;
+  constexpr DWORD kPauseMilliseconds = 10;
+  for (int tried = 0; tried < kTries; ++tried) {
+    if (::DeleteFileW(name.c_str()) || ::GetLastError() != ERROR_SHARING_VIOLATION) return;
+    ::Sleep(kPauseMilliseconds);
+  }
+}
+
+}  // namespace
+
 void RemoveLeftovers(const Leftovers& leftovers) {
   // A report's temporary file is marked for removal as long as it is
   // unfinished: the system removes it as the program ends. One that a
   // library opens by its name cannot be marked while it does: it goes by
   // its name.
-  if (leftovers.temporary_name[0] != '\0') ::DeleteFileW(WidePath(leftovers.temporary_name).c_str());
+  if (leftovers.temporary_name[0] != '\0') RemoveLibraryFile(WidePath(leftovers.temporary_name));
   if (leftovers.created_name[0] != '\0') RemoveIfStillEmpty(Utf16(leftovers.created_name), leftovers.identity);
 }
 

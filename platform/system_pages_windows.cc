@@ -6,12 +6,33 @@
 
 namespace zestawnica {
 
-// Pages are committed as they are: large pages need a privilege that
-// accounts rarely hold, and the system gives committed pages as they are
-// first touched, with no call to take them all at once.
-void* MapPages(size_t size, bool) {
+namespace {
+
+// The system's page size.
+size_t PageSize() {
+  SYSTEM_INFO system;
+  ::GetSystemInfo(&system);
+  return system.dwPageSize;
+}
+
+}  // namespace
+
+// Large pages need a privilege that accounts rarely hold, and the system
+// has no call that takes committed pages all at once: pages about to be
+// filled are written here, a byte each, so that each is taken by one
+// fault that gives it fresh. A file read into pages not yet written would
+// otherwise find them first read (Wine's check of a buffer reads each page
+// before writing it back), which maps the shared page of zeros and then
+// copies it on the write, with a flush of every processor's view of the
+// memory for each page.
+void* MapPages(size_t size, bool filled) {
   void* block = ::VirtualAlloc(nullptr, size, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
   if (block == nullptr) throw std::bad_alloc();
+  if (filled) {
+    static const size_t page = PageSize();
+    volatile char* const bytes = static_cast<char*>(block);
+    for (size_t at = 0; at < size; at += page) bytes[at] = 0;
+  }
   return block;
 }
 

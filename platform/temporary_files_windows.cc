@@ -82,10 +82,9 @@ TemporaryFile::~TemporaryFile() {
 
 int TemporaryFile::Create() {
   // Not deleted on closing: the library could not open it again. Until it
-  // is done, an interruption removes the file by its name; but not while
-  // the library has it open to pack the workbook (it opens files sharing
-  // no removal): an interruption then leaves it in the temporary folder,
-  // which the system empties in its time.
+  // is done, an interruption removes the file by its name, once the
+  // library has closed it where it has it open to pack the workbook (it
+  // opens files sharing no removal).
   const HANDLE file = CreateNewFile(TemporaryFolder(), GENERIC_READ, 0, &name_);
   if (file == INVALID_HANDLE_VALUE) return LastErrorCode();
   handle_ = reinterpret_cast<intptr_t>(file);

@@ -4,9 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
+#include <thread>
 
 #include "platform/windows_support.h"
 #include "test_support.h"
@@ -22,29 +23,42 @@ constexpr wchar_t kStageVariable[] = L"ZESTAWNICA_TEST_TEMPORARY_STAGE";
 // Run by the test below as a program of its own: makes the file, writes it
 // by its name as the library does, and ends as an interruption ends the
 // program, no destructor run: while the library writes, once the
-// interruption's handler removed what it left ("writing"), or once the
-// library is done ("written").
+// interruption's handler removed what it left ("writing"); while the
+// library has the file open to pack the workbook, once the handler, on a
+// thread of its own as Windows runs it, removed what it left ("packing");
+// or once the library is done ("written").
 TEST(TemporaryFilesWindowsTest, DISABLED_EndsWithTheFileMade) {
   const wchar_t* name_file = _wgetenv(kNameFileVariable);
-  const wchar_t* stage = _wgetenv(kStageVariable);
-  if (name_file == nullptr || stage == nullptr) GTEST_SKIP() << "run only by NothingIsLeftHoweverTheProgramEnds";
+  const wchar_t* stage_variable = _wgetenv(kStageVariable);
+  if (name_file == nullptr || stage_variable == nullptr) {
+    GTEST_SKIP() << "run only by NothingIsLeftHoweverTheProgramEnds";
+  }
+  const std::wstring stage = stage_variable;
   TemporaryFile file;
   ASSERT_EQ(file.Create(), 0);
-  {
-    std::ofstream writer(file.name(), std::ios::binary | std::ios::trunc);
-    writer << "PK";
-  }
   testing::WriteWholeFile(Utf8(name_file), file.name());
-  if (std::wstring(stage) == L"writing") {
-    RemoveLeftovers(file.leftovers());
+  // Opened as the library opens it: by the C library, sharing no removal.
+  FILE* const writer = _wfopen(WidePath(file.name()).c_str(), L"wb");
+  ASSERT_NE(writer, nullptr);
+  ASSERT_EQ(std::fwrite("PK", 1, 2, writer), 2u);
+  if (stage == L"packing") {
+    std::thread handler([&file] { RemoveLeftovers(file.leftovers()); });
+    ::Sleep(300);  // the library packing
+    std::fclose(writer);
+    handler.join();
   } else {
-    file.MarkWritten();
+    std::fclose(writer);
+    if (stage == L"writing") {
+      RemoveLeftovers(file.leftovers());
+    } else {
+      file.MarkWritten();
+    }
   }
   ::ExitProcess(STATUS_CONTROL_C_EXIT);
 }
 
 TEST(TemporaryFilesWindowsTest, NothingIsLeftHoweverTheProgramEnds) {
-  for (const wchar_t* stage : {L"writing", L"written"}) {
+  for (const wchar_t* stage : {L"writing", L"packing", L"written"}) {
     SCOPED_TRACE(Utf8(stage));
     const testing::TempDir dir;
     const std::string name_file = dir.File("name");
