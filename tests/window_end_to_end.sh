@@ -18,6 +18,7 @@
 #
 #   window_end_to_end.sh PROGRAM EXAMPLES_FOLDER CLOSE_WINDOW_TOOL [installed]
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/x_window_search.sh"
 # Absolute: the test works in a folder of its own.
 program=$(realpath "$1")
 examples=$(realpath "$2")
@@ -105,7 +106,7 @@ place() {
 start() {
   "${run_as[@]}" "$work/bin/zestawnica" "$@" >"$work/program.log" 2>&1 &
   app_pid=$!
-  window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Statystyka$' | head -1) ||
+  window=$(find_window '^Statystyka$' 20 --onlyvisible) ||
     fail "the window did not appear"
   start_height=$(height)
 }
@@ -149,7 +150,7 @@ read_tick_and_start_count() {
 # Waits for a window named by the pattern $1 and presses the key $2 in it.
 answer_window() {
   local answered
-  answered=$(timeout 20 xdotool search --sync --onlyvisible --name "$1" | head -1) || return 1
+  answered=$(find_window "$1" 20 --onlyvisible) || return 1
   xdotool windowfocus --sync "$answered" 2>/dev/null || true
   sleep 0.3
   xdotool key "$2"
@@ -160,7 +161,7 @@ answer_window() {
 read_tick_and_count() {
   local answer=${1:-Return}
   read_tick_and_start_count
-  box=$(timeout 20 xdotool search --sync --onlyvisible --name '^Komunikat$' | head -1) ||
+  box=$(find_window '^Komunikat$' 20 --onlyvisible) ||
     fail "no closing message box (was the row ticked?)"
   xdotool windowfocus --sync "$box" 2>/dev/null || true
   xdotool key "$answer"

@@ -11,6 +11,7 @@
 #
 # The program runs in the Wine prefix beside it (its build folder's).
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/x_window_search.sh"
 window_exe=$(realpath "$1")
 linux_cli=$(realpath "$2")
 examples=$(realpath "$3")
@@ -39,7 +40,7 @@ desktop=e2e$$
   >/dev/null 2>&1 &
 desktop_pid=$!
 
-window=$(timeout 60 xdotool search --sync --name '^Statystyka$' | head -n 1) || fail "no window"
+window=$(find_window '^Statystyka$' 60) || fail "no window"
 # Where the window stands and how tall it is, in X, Y and HEIGHT.
 geometry() {
   xwininfo -id "$window" | awk '/Absolute upper-left X/ { print "X=" $NF } /Absolute upper-left Y/ { print "Y=" $NF }
@@ -70,7 +71,7 @@ done
 xdotool key Tab  # the list
 xdotool type "+"
 xdotool key alt+s
-box=$(timeout 60 xdotool search --sync --name '^Komunikat$' | head -n 1) || fail "no closing box"
+box=$(find_window '^Komunikat$' 60) || fail "no closing box"
 xdotool key --window "$box" Return
 for _ in $(seq 100); do
   xdotool search --name '^Statystyka$' >/dev/null 2>&1 || break
