@@ -407,6 +407,9 @@ TEST_F(CliWindowsTest, AnInterruptedRunLeavesTheEarlierReport) {
       continue;
     }
     EXPECT_EQ(::WaitForSingleObject(process.get(), 60000), WAIT_OBJECT_0) << "the run ends";
+    DWORD status = 0;
+    ::GetExitCodeProcess(process.get(), &status);
+    EXPECT_EQ(status, static_cast<DWORD>(STATUS_CONTROL_C_EXIT)) << "an interrupted run told as one";
     EXPECT_EQ(testing::FileNamesIn(dir.path()),
               (std::vector<std::string>{"Dzialki.edz", "Punkty.acs", "earlier.txt"}));
     EXPECT_EQ(testing::ReadWholeFile(earlier), "earlier");

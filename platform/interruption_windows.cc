@@ -26,9 +26,11 @@ BOOL WINAPI OnConsoleEvent(DWORD event) {
   if (event == CTRL_LOGOFF_EVENT) return TRUE;
   ::AcquireSRWLockExclusive(&hold);
   interruption_handler();
-  // Not handled: the system's own handler ends the program, as it would
-  // have without this one.
-  return FALSE;
+  // Ended as the system's own handler ends a program that handles none of
+  // them, with the status that tells an interruption. Not left to that
+  // handler: Wine's ends the program with 0, which would tell whoever
+  // started it that the run succeeded.
+  ::ExitProcess(STATUS_CONTROL_C_EXIT);
 }
 
 }  // namespace
