@@ -62,7 +62,7 @@ struct Leftovers {
 };
 
 // Removes what leftovers name. Safe in a signal handler, and on the thread
-// that Windows runs a console's interruption on; there it waits, a few
+// that Windows runs a console's interruption on; there it waits, ten
 // seconds at the most, for a library to close the file it opened by its
 // name, which no one may remove until then.
 void RemoveLeftovers(const Leftovers& leftovers);
